@@ -1,0 +1,56 @@
+#pragma once
+#include <algorithm>
+
+#include "runtime/graphics/Point.h"
+
+namespace rt {
+
+// An axis-aligned rectangle: top-left corner and size.
+struct Rectangle {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const Rectangle&) const = default;
+    double left() const { return x; }
+    double top() const { return y; }
+    double right() const { return x + width; }
+    double bottom() const { return y + height; }
+    bool isEmpty() const { return !(width > 0) || !(height > 0); }
+    bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+
+    Rectangle intersection(const Rectangle& o) const {
+        double l = std::max(x, o.x), t = std::max(y, o.y);
+        double r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
+        if (!(r > l) || !(b > t)) return {};
+        return {l, t, r - l, b - t};
+    }
+    bool intersects(const Rectangle& o) const { return !intersection(o).isEmpty(); }
+    // The smallest rectangle holding both; an empty rectangle adds nothing.
+    Rectangle unite(const Rectangle& o) const {
+        if (isEmpty()) return o;
+        if (o.isEmpty()) return *this;
+        double l = std::min(x, o.x), t = std::min(y, o.y);
+        double r = std::max(right(), o.right()), b = std::max(bottom(), o.bottom());
+        return {l, t, r - l, b - t};
+    }
+};
+
+// A rectangle of whole pixels.
+struct IntRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const IntRect&) const = default;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    IntRect intersection(const IntRect& o) const {
+        int l = std::max(x, o.x), t = std::max(y, o.y);
+        int r = std::min(x + width, o.x + o.width), b = std::min(y + height, o.y + o.height);
+        if (r <= l || b <= t) return {};
+        return {l, t, r - l, b - t};
+    }
+};
+
+}  // namespace rt
