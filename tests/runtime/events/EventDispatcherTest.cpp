@@ -32,8 +32,9 @@ struct PhaseFixture : ::testing::Test {
 
     void listenAll(const std::string& type) {
         for (auto n : {root, mid, leaf}) {
-            n->addEventListener(type, [this, n](Event& e) { log.push_back(n->name + ":capture:" + std::to_string(int(e.eventPhase()))); }, true);
-            n->addEventListener(type, [this, n](Event& e) { log.push_back(n->name + ":" + std::to_string(int(e.eventPhase()))); });
+            // Capture the name, not the node: a node holding a listener that holds the node leaks.
+            n->addEventListener(type, [this, name = n->name](Event& e) { log.push_back(name + ":capture:" + std::to_string(int(e.eventPhase()))); }, true);
+            n->addEventListener(type, [this, name = n->name](Event& e) { log.push_back(name + ":" + std::to_string(int(e.eventPhase()))); });
         }
     }
 };
