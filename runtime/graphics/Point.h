@@ -10,4 +10,11 @@ struct Point {
     double length() const { return std::hypot(x, y); }
 };
 
+// A point on the pixel grid.
+struct IntPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const IntPoint&) const = default;
+};
+
 }  // namespace rt

@@ -1,0 +1,119 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/Point.h"
+#include "runtime/graphics/Rectangle.h"
+
+namespace rt {
+
+// Channel selectors for copyChannel; the values are the usual bit flags.
+enum class BitmapDataChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
+
+// A grid of 32-bit pixels 0xAARRGGBB with straight (not premultiplied) alpha, stored row by row.
+//
+// A transparent picture keeps the alpha byte of each pixel. An opaque picture ignores the alpha
+// byte of everything written into it and every pixel reads back with alpha 0xFF.
+//
+// Sizes: each side must be 1..kMaxSide and the area at most kMaxPixels (16M pixels, 64 MiB).
+//
+// Blending ("source over") of a source pixel s with alpha sa (0..255, already multiplied by any
+// alpha multiplier) onto a destination pixel d with alpha da, all in straight alpha:
+//   sa == 0   -> d unchanged;  sa == 255 -> s replaces d (with alpha 255).
+//   Opaque destination (da taken as 255):
+//     c = (s.c * sa + d.c * (255 - sa) + 127) / 255             for each colour channel, alpha stays 255
+//   Transparent destination:
+//     a  = sa + (da * (255 - sa) + 127) / 255
+//     c  = (s.c * sa * 255 + d.c * da * (255 - sa) + (a * 255) / 2) / (a * 255)   (a > 0; else 0)
+//   All divisions are integer divisions, so each result is the exact value rounded to nearest.
+//   The opaque formula is the transparent one with da = 255, so both paths agree.
+// An alpha multiplier m in [0, 1] scales the source alpha as sa' = (sa * round(m * 256)) >> 8,
+// with m = 1 leaving sa unchanged.
+//
+// Every change bumps version(); the renderer compares versions to skip unchanged pictures.
+// After dispose() the picture measures 0 x 0 and every operation does nothing.
+// Coordinates that are not numbers (NaN) or infinite make an operation do nothing.
+class BitmapData {
+public:
+    static constexpr int kMaxSide = 8192;
+    static constexpr int64_t kMaxPixels = int64_t{1} << 24;
+
+    // True when width x height is an allowed size.
+    static bool validSize(int64_t width, int64_t height);
+
+    // Throws std::invalid_argument naming the size when it is not allowed.
+    static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
+                                              uint32_t fill = 0xFFFFFFFF);
+    // The same without throwing: nullptr for a size that is not allowed.
+    static std::shared_ptr<BitmapData> tryCreate(int width, int height, bool transparent = true,
+                                                 uint32_t fill = 0xFFFFFFFF) noexcept;
+
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    bool disposed() const { return disposed_; }
+    IntRect rect() const { return {0, 0, width_, height_}; }
+    uint64_t version() const { return version_; }
+
+    // 0xRRGGBB of the pixel; 0 outside.
+    uint32_t getPixel(int x, int y) const;
+    // 0xAARRGGBB of the pixel; 0 outside.
+    uint32_t getPixel32(int x, int y) const;
+    // Sets the colour and keeps the pixel's alpha; ignored outside.
+    void setPixel(int x, int y, uint32_t rgb);
+    // Sets colour and alpha (alpha forced to 0xFF on an opaque picture); ignored outside.
+    void setPixel32(int x, int y, uint32_t argb);
+    // Replaces the pixels of the rectangle (cut to the picture) with argb.
+    void fillRect(const IntRect& r, uint32_t argb);
+
+    // Copies src's srcRect to destPoint (rounded down to whole pixels). Onto an opaque picture the
+    // source is blended over by its alpha; onto a transparent one it replaces the pixels, alpha
+    // included, unless mergeAlpha asks for blending. Cut to both pictures. src may be *this.
+    void copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint, bool mergeAlpha = false);
+    // Copies one channel of src's srcRect into one channel of this picture at destPoint. An opaque
+    // source gives alpha 255; writing alpha into an opaque picture does nothing.
+    void copyChannel(const BitmapData& src, const IntRect& srcRect, Point destPoint, BitmapDataChannel sourceChannel,
+                     BitmapDataChannel destChannel);
+    // Blends src over this picture through m (source pixel (u, v) covers the parallelogram that m
+    // maps [u, u+1) x [v, v+1) to). A target pixel is covered when m maps some source point to its
+    // centre; it then takes the nearest source pixel, or with smoothing a bilinear mix of the four
+    // nearest (edges clamped). alpha scales the source alpha; clip is in this picture's coordinates.
+    void draw(const BitmapData& src, const Matrix& m, double alpha = 1.0, const Rectangle* clip = nullptr,
+              bool smoothing = false);
+
+    // A new picture with the same size, kind and pixels; nullptr once disposed.
+    std::shared_ptr<BitmapData> clone() const;
+    void dispose();
+
+    // Same size, kind and pixels.
+    bool compare(const BitmapData& other) const;
+    bool operator==(const BitmapData& other) const { return compare(other); }
+
+    // Raw pixels, stride() uint32_t per row. The writable form counts as a change (bumps version);
+    // call markChanged() after writing through a pointer kept from earlier. An opaque picture's
+    // pixels must keep alpha 0xFF.
+    uint32_t* data();
+    const uint32_t* data() const { return pixels_.data(); }
+    const uint32_t* constData() const { return pixels_.data(); }
+    int stride() const { return width_; }
+    void markChanged() { ++version_; }
+
+private:
+    BitmapData(int width, int height, bool transparent, uint32_t fill);
+    uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+
+    int width_ = 0;
+    int height_ = 0;
+    bool transparent_ = true;
+    bool disposed_ = false;
+    uint64_t version_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace rt
