@@ -1,6 +1,9 @@
 #include "runtime/graphics/BitmapData.h"
 
+#include "runtime/graphics/PixelBlend.h"
+
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -55,9 +58,106 @@ void BitmapData::fillRect(const IntRect& r, uint32_t argb) {
     ++version_;
 }
 
-void BitmapData::copyPixels(const BitmapData&, const IntRect&, Point, bool) {}
-void BitmapData::copyChannel(const BitmapData&, const IntRect&, Point, BitmapDataChannel, BitmapDataChannel) {}
-void BitmapData::draw(const BitmapData&, const Matrix&, double, const Rectangle*, bool) {}
+namespace {
+
+// Whole-pixel position of a coordinate, rounded down; false for NaN, infinities and absurd values.
+bool toPixel(double v, int& out) {
+    if (!std::isfinite(v) || v < -1e9 || v > 1e9) return false;
+    out = static_cast<int>(std::floor(v));
+    return true;
+}
+
+// The part of srcRect inside src, moved to dest and cut to the target, as a source rectangle and
+// the destination of its top-left corner. Empty when nothing is left.
+struct CopyArea {
+    IntRect source;
+    int dx = 0;
+    int dy = 0;
+};
+
+CopyArea clipCopy(const IntRect& srcRect, const IntRect& srcBounds, int dx, int dy, const IntRect& dstBounds) {
+    IntRect s = srcRect.intersection(srcBounds);
+    if (s.isEmpty()) return {};
+    dx += s.x - srcRect.x;
+    dy += s.y - srcRect.y;
+    IntRect d = IntRect{dx, dy, s.width, s.height}.intersection(dstBounds);
+    if (d.isEmpty()) return {};
+    return {{s.x + d.x - dx, s.y + d.y - dy, d.width, d.height}, d.x, d.y};
+}
+
+uint32_t channelShift(BitmapDataChannel c, bool& ok) {
+    ok = true;
+    switch (c) {
+        case BitmapDataChannel::Red: return 16;
+        case BitmapDataChannel::Green: return 8;
+        case BitmapDataChannel::Blue: return 0;
+        case BitmapDataChannel::Alpha: return 24;
+    }
+    ok = false;
+    return 0;
+}
+
+}  // namespace
+
+void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint, bool mergeAlpha) {
+    int dx = 0, dy = 0;
+    if (disposed_ || src.disposed_ || !toPixel(destPoint.x, dx) || !toPixel(destPoint.y, dy)) return;
+    CopyArea area = clipCopy(srcRect, src.rect(), dx, dy, rect());
+    if (area.source.isEmpty()) return;
+    const IntRect& s = area.source;
+
+    // Copying within one picture may overlap: work from a copy of the source rows.
+    std::vector<uint32_t> scratch;
+    const uint32_t* base = src.pixels_.data();
+    int srcStride = src.width_, sx = s.x, sy = s.y;
+    if (&src == this) {
+        scratch.resize(static_cast<size_t>(s.width) * s.height);
+        for (int y = 0; y < s.height; ++y) std::copy_n(src.row(s.y + y) + s.x, s.width, scratch.data() + size_t(y) * s.width);
+        base = scratch.data();
+        srcStride = s.width;
+        sx = sy = 0;
+    }
+    const bool replace = !src.transparent_ || (transparent_ && !mergeAlpha);
+    for (int y = 0; y < s.height; ++y) {
+        const uint32_t* from = base + static_cast<size_t>(sy + y) * srcStride + sx;
+        uint32_t* to = row(area.dy + y) + area.dx;
+        if (replace) {
+            std::copy_n(from, s.width, to);
+            if (!transparent_)
+                for (int x = 0; x < s.width; ++x) to[x] |= 0xFF000000u;
+        } else if (transparent_) {
+            pixel::blendRowOntoTransparent(to, from, s.width, 256);
+        } else {
+            pixel::blendRowOntoOpaque(to, from, s.width, 256);
+        }
+    }
+    ++version_;
+}
+
+void BitmapData::copyChannel(const BitmapData& src, const IntRect& srcRect, Point destPoint,
+                             BitmapDataChannel sourceChannel, BitmapDataChannel destChannel) {
+    int dx = 0, dy = 0;
+    if (disposed_ || src.disposed_ || !toPixel(destPoint.x, dx) || !toPixel(destPoint.y, dy)) return;
+    bool okFrom = false, okTo = false;
+    uint32_t from = channelShift(sourceChannel, okFrom), to = channelShift(destChannel, okTo);
+    if (!okFrom || !okTo || (to == 24 && !transparent_)) return;
+    CopyArea area = clipCopy(srcRect, src.rect(), dx, dy, rect());
+    if (area.source.isEmpty()) return;
+    const IntRect& s = area.source;
+    // Rows are read before they are written, so the same picture as source only matters when the
+    // rectangles overlap; a copy of the source channel keeps that case right too.
+    std::vector<uint8_t> values(static_cast<size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y) {
+        const uint32_t* r = src.row(s.y + y) + s.x;
+        for (int x = 0; x < s.width; ++x) values[size_t(y) * s.width + x] = static_cast<uint8_t>(r[x] >> from);
+    }
+    const uint32_t keep = ~(0xFFu << to);
+    for (int y = 0; y < s.height; ++y) {
+        uint32_t* r = row(area.dy + y) + area.dx;
+        for (int x = 0; x < s.width; ++x) r[x] = (r[x] & keep) | (uint32_t{values[size_t(y) * s.width + x]} << to);
+    }
+    ++version_;
+}
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (disposed_) return nullptr;

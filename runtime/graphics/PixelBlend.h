@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace rt::pixel {
+
+// The pixel rules of BitmapData (see the rounding stated there), as small functions so that the
+// picture operations, the vector renderer and the frame renderer share one definition.
+
+inline constexpr uint32_t alphaOf(uint32_t p) { return p >> 24; }
+
+// Rounded x / 255 for 0 <= x <= 65025 + 127.
+inline constexpr uint32_t div255(uint32_t x) {
+    uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Source alpha scaled by a multiplier in 1/256 steps (256 = unchanged).
+inline constexpr uint32_t scaleAlpha(uint32_t sa, uint32_t m256) { return m256 >= 256 ? sa : (sa * m256) >> 8; }
+
+// Source over onto an opaque pixel; sa is the (already scaled) source alpha.
+inline constexpr uint32_t overOpaque(uint32_t d, uint32_t s, uint32_t sa) {
+    if (sa == 0) return d | 0xFF000000u;
+    if (sa == 255) return s | 0xFF000000u;
+    uint32_t ia = 255 - sa;
+    uint32_t r = div255(((s >> 16) & 0xFF) * sa + ((d >> 16) & 0xFF) * ia);
+    uint32_t g = div255(((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * ia);
+    uint32_t b = div255((s & 0xFF) * sa + (d & 0xFF) * ia);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// Source over onto a pixel with straight alpha; sa is the (already scaled) source alpha.
+inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
+    if (sa == 0) return d;
+    uint32_t da = d >> 24;
+    if (sa == 255 || da == 0) return (s & 0xFFFFFFu) | (sa << 24);
+    if (da == 255) return overOpaque(d, s, sa);
+    uint32_t ia = 255 - sa;
+    uint32_t a = sa + div255(da * ia);
+    uint32_t den = a * 255;
+    uint32_t ws = sa * 255, wd = da * ia;
+    auto mix = [&](int shift) {
+        uint32_t c = (((s >> shift) & 0xFF) * ws + ((d >> shift) & 0xFF) * wd + den / 2) / den;
+        return c << shift;
+    };
+    return (a << 24) | mix(16) | mix(8) | mix(0);
+}
+
+// Rows of n pixels: dst[i] := src[i] over dst[i], source alpha scaled by m256 (256 = unchanged).
+void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m256);
+void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m256);
+
+}  // namespace rt::pixel

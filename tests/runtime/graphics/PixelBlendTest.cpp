@@ -1,0 +1,88 @@
+#include "runtime/graphics/PixelBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace rt::pixel {
+namespace {
+
+// Reference rules written with plain integer division.
+uint32_t refOpaque(uint32_t d, uint32_t s, uint32_t sa) {
+    uint32_t out = 0xFF000000u;
+    for (int sh : {16, 8, 0}) {
+        uint32_t c = (((s >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * (255 - sa) + 127) / 255;
+        out |= c << sh;
+    }
+    return out;
+}
+
+TEST(PixelBlend, Div255RoundsToNearestOverWholeRange) {
+    for (uint32_t x = 0; x <= 65025; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
+}
+
+TEST(PixelBlend, KnownValues) {
+    struct Case {
+        uint32_t dst, src;
+        bool transparentTarget;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        // Alpha 0 leaves the target, alpha 255 replaces it.
+        {0xFF102030, 0x00FFFFFF, false, 0xFF102030},
+        {0x80102030, 0x00FFFFFF, true, 0x80102030},
+        {0xFF102030, 0xFFA0B0C0, false, 0xFFA0B0C0},
+        {0x40102030, 0xFFA0B0C0, true, 0xFFA0B0C0},
+        // Half white over opaque black: 255 * 128 / 255 = 128.
+        {0xFF000000, 0x80FFFFFF, false, 0xFF808080},
+        // Onto a fully transparent pixel the source is taken as it is.
+        {0x00000000, 0x80FF0000, true, 0x80FF0000},
+        {0x00FFFFFF, 0x33123456, true, 0x33123456},
+        // Half red over half blue: a = 128 + round(128 * 127 / 255) = 192,
+        // r = round(255 * 128 * 255 / (192 * 255)) = 170, b = round(255 * 128 * 127 / (192 * 255)) = 85.
+        {0x800000FF, 0x80FF0000, true, 0xC0AA0055},
+        // Onto an opaque pixel of a transparent picture it agrees with the opaque rule.
+        {0xFF0000FF, 0x80FF0000, true, 0xFF80007F},
+        {0xFF0000FF, 0x80FF0000, false, 0xFF80007F},
+    };
+    for (const auto& c : cases) {
+        uint32_t sa = c.src >> 24;
+        uint32_t got = c.transparentTarget ? overTransparent(c.dst, c.src, sa) : overOpaque(c.dst, c.src, sa);
+        EXPECT_EQ(got, c.expected) << std::hex << c.dst << " <- " << c.src;
+    }
+}
+
+TEST(PixelBlend, OpaqueRuleMatchesReferenceForAllAlphas) {
+    for (uint32_t sa = 0; sa < 256; ++sa)
+        for (uint32_t s : {0u, 1u, 127u, 128u, 254u, 255u})
+            for (uint32_t d : {0u, 3u, 128u, 200u, 255u}) {
+                uint32_t sp = (sa << 24) | (s << 16) | (d << 8) | s;
+                uint32_t dp = 0xFF000000u | (d << 16) | (s << 8) | (255 - d);
+                ASSERT_EQ(overOpaque(dp, sp, sa), refOpaque(dp, sp, sa));
+                ASSERT_EQ(overTransparent(dp, sp, sa), refOpaque(dp, sp, sa));
+            }
+}
+
+TEST(PixelBlend, RowsAgreeWithPixelRuleIncludingVectorAndTail) {
+    // 4-pixel groups of all-clear, all-solid and mixed alpha, then a tail of 3 pixels.
+    std::vector<uint32_t> src, dstO, dstT;
+    for (uint32_t i = 0; i < 31; ++i) {
+        uint32_t a = (i < 4) ? 0 : (i < 8) ? 255 : (i * 37) % 256;
+        src.push_back((a << 24) | (i * 2654435761u & 0xFFFFFF));
+        dstO.push_back(0xFF000000u | (i * 40503u & 0xFFFFFF));
+        dstT.push_back((((i * 91) % 256) << 24) | (i * 40503u & 0xFFFFFF));
+    }
+    for (uint32_t m256 : {256u, 200u, 1u}) {
+        auto o = dstO, t = dstT;
+        blendRowOntoOpaque(o.data(), src.data(), src.size(), m256);
+        blendRowOntoTransparent(t.data(), src.data(), src.size(), m256);
+        for (size_t i = 0; i < src.size(); ++i) {
+            uint32_t sa = scaleAlpha(src[i] >> 24, m256);
+            EXPECT_EQ(o[i], overOpaque(dstO[i], src[i], sa)) << i << " m=" << m256;
+            EXPECT_EQ(t[i], overTransparent(dstT[i], src[i], sa)) << i << " m=" << m256;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rt::pixel
