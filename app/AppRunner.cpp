@@ -1,0 +1,183 @@
+#include "app/AppRunner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "runtime/backends/headless/HeadlessBackend.h"
+#include "runtime/backends/headless/InputScript.h"
+#include "runtime/backends/sdl/SdlBackend.h"
+#include "runtime/core/Trace.h"
+#include "runtime/display/Stage.h"
+#include "runtime/graphics/ImageCodec.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/system/NativeApplication.h"
+
+namespace wob {
+namespace {
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return false;
+    out = text.str();
+    return true;
+}
+
+// Writes next to the destination first and renames over it, so a failed write never leaves a
+// half-written picture under the asked-for name.
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot create \"" + temp + "\"";
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write \"" + temp + "\"";
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot rename \"" + temp + "\" to \"" + path + "\": " + ec.message();
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AppRunner::AppRunner(AppOptions options, std::ostream& messages) : options_(std::move(options)), messages_(messages) {}
+
+AppRunner::~AppRunner() {
+    if (backend_ && started_) backend_->shutdown();
+    if (loop_ && rt::EventLoop::current() == loop_.get()) rt::EventLoop::setCurrent(nullptr);
+    if (options_.verbose) {
+        rt::Trace::setDebugSink(nullptr);
+        rt::Trace::setTraceSink(nullptr);
+    }
+}
+
+std::unique_ptr<rt::Backend> AppRunner::makeBackend() {
+    if (!options_.headless) {
+        if (!options_.inputFile.empty()) messages_ << "wobbleton: --input is read only with --headless; ignored\n";
+        return std::make_unique<rt::SdlBackend>();
+    }
+    rt::InputScript script;
+    if (!options_.inputFile.empty()) {
+        std::string text;
+        if (!readFile(options_.inputFile, text)) {
+            messages_ << "wobbleton: cannot read the input file \"" << options_.inputFile << "\"; running without input\n";
+        } else {
+            script = rt::InputScript::parse(text);
+            for (const auto& e : script.errors())
+                messages_ << "wobbleton: " << options_.inputFile << " line " << e.line << ": " << e.message
+                          << " (line skipped)\n";
+        }
+    }
+    return std::make_unique<rt::HeadlessBackend>(std::move(script));
+}
+
+bool AppRunner::start() { return start(makeBackend()); }
+
+bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
+    if (options_.verbose) {
+        auto sink = [this](std::string_view text) { messages_ << text << '\n'; };
+        rt::Trace::setDebugSink(sink);
+        rt::Trace::setTraceSink(sink);
+    }
+    backend_ = std::move(backend);
+    headless_ = dynamic_cast<rt::HeadlessBackend*>(backend_.get());
+    if (headless_) {
+        auto manual = std::make_unique<rt::ManualClock>();
+        manualClock_ = manual.get();
+        clock_ = std::move(manual);
+    } else {
+        clock_ = std::make_unique<rt::SystemClock>();
+    }
+    loop_ = std::make_unique<rt::EventLoop>(*clock_);
+    rt::EventLoop::setCurrent(loop_.get());
+
+    stage_ = std::make_shared<rt::Stage>();
+    stage_->setWindowSize(options_.width, options_.height);
+    stage_->attachTo(*loop_);
+    renderer_ = std::make_unique<rt::Renderer>(*stage_);
+
+    std::string error;
+    if (!backend_->init(options_.width, options_.height, kTitle, error)) {
+        messages_ << "wobbleton: " << error << '\n';
+        failed_ = true;
+        return false;
+    }
+    started_ = true;
+    rt::NativeApplication::instance()->markWindowOpened();
+    loop_->setRenderHook([this] {
+        renderer_->renderIfChanged();
+        backend_->present(renderer_->frame());
+    });
+
+    if (options_.frames)
+        frameLimit_ = *options_.frames;
+    else if (headless_)
+        // Without a frame count a headless run lasts until its script is done.
+        frameLimit_ = std::max<long>(1, headless_->script().lastFrame());
+    return true;
+}
+
+bool AppRunner::step() {
+    if (!started_ || loop_->stopRequested()) return false;
+    if (frameLimit_ > 0 && loop_->frameCount() >= static_cast<uint64_t>(frameLimit_)) return false;
+    backend_->pollInput(*stage_, *loop_);
+    if (loop_->stopRequested()) return false;
+    loop_->runFrame();
+    if (manualClock_)
+        manualClock_->advance(1000.0 / loop_->frameRate());
+    else
+        backend_->waitForNextFrame(loop_->frameRate());
+    if (loop_->stopRequested()) return false;
+    return frameLimit_ == 0 || loop_->frameCount() < static_cast<uint64_t>(frameLimit_);
+}
+
+bool AppRunner::writeScreenshot() {
+    if (renderer_->framesDrawn() == 0) renderer_->render();
+    std::vector<uint8_t> png = rt::encodePng(renderer_->frame());
+    std::string error = png.empty() ? "the frame could not be encoded" : "";
+    if (error.empty() && writeFileAtomically(options_.screenshotFile, png, error)) return true;
+    messages_ << "wobbleton: screenshot not written: " << error << '\n';
+    return false;
+}
+
+int AppRunner::finish() {
+    if (!started_) return 1;
+    int code = 0;
+    if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
+    backend_->shutdown();
+    started_ = false;
+    auto app = rt::NativeApplication::instance();
+    if (app->exiting() && code == 0) code = app->exitCode();
+    return code;
+}
+
+int AppRunner::run() {
+    if (!start()) return 1;
+    while (step()) {
+    }
+    return finish();
+}
+
+}  // namespace wob

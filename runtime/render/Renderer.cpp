@@ -1,0 +1,101 @@
+#include "runtime/render/Renderer.h"
+
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+namespace {
+
+// What one pass over a subtree needs besides the object and its transform.
+struct PaintContext {
+    BitmapData& target;
+    const Rectangle* clip;
+    bool forceSmoothing;
+};
+
+// Nearest sampling of an unscaled, unrotated picture picks source pixel floor(X + 0.5 - tx) for
+// target pixel X, which is a whole-pixel move by -floor(0.5 - tx). Snapping the offset that way
+// gives the same pixels and lets the picture take its row-copy path.
+Matrix snapped(const Matrix& m, bool smoothing) {
+    if (smoothing || m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1) return m;
+    if (!(std::fabs(m.tx) < 1e9) || !(std::fabs(m.ty) < 1e9)) return m;
+    return Matrix::translation(-std::floor(0.5 - m.tx), -std::floor(0.5 - m.ty));
+}
+
+void paintOwn(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
+    if (auto* bitmap = dynamic_cast<const Bitmap*>(&obj)) {
+        const auto& data = bitmap->bitmapData();
+        if (!data || data->disposed()) return;
+        bool smoothing = ctx.forceSmoothing || bitmap->smoothing();
+        ctx.target.draw(*data, snapped(m, smoothing), alpha, ctx.clip, smoothing);
+        return;
+    }
+    obj.paint(ctx.target, m, alpha, ctx.clip);
+}
+
+// Paints obj's own content and its subtree; `m` and `alpha` already include obj's own.
+void paintTree(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
+    paintOwn(obj, m, alpha, ctx);
+    auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj);
+    if (!container) return;
+    for (const auto& child : container->children()) {
+        if (!child || !child->visible()) continue;
+        double a = alpha * child->alpha();
+        if (!(a > 0)) continue;
+        paintTree(*child, child->transformMatrix() * m, a, ctx);
+    }
+}
+
+void collectContents(const DisplayObject& obj, std::vector<std::pair<const DisplayObject*, uint64_t>>& out) {
+    out.emplace_back(&obj, obj.contentVersion());
+    auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj);
+    if (!container) return;
+    for (const auto& child : container->children())
+        if (child && child->visible() && child->alpha() > 0) collectContents(*child, out);
+}
+
+}  // namespace
+
+Renderer::Renderer(Stage& stage) : stage_(stage), frame_(BitmapData::create(1, 1, false, 0xFF000000)) {}
+
+void Renderer::takeSignature(Signature& out) const {
+    out.stamp = DisplayObject::changeStamp();
+    out.width = stage_.windowWidth() > 0 ? stage_.windowWidth() : stage_.stageWidth();
+    out.height = stage_.windowHeight() > 0 ? stage_.windowHeight() : stage_.stageHeight();
+    out.color = stage_.color();
+    out.layout = stage_.stageToWindow();
+    out.contents.clear();
+    collectContents(stage_, out.contents);
+}
+
+bool Renderer::renderIfChanged() {
+    takeSignature(scratch_);
+    if (drawn_ && scratch_ == last_) return false;
+    render();
+    return true;
+}
+
+void Renderer::render() {
+    takeSignature(last_);
+    int w = std::max(1, last_.width), h = std::max(1, last_.height);
+    if (frame_->width() != w || frame_->height() != h) {
+        auto frame = BitmapData::tryCreate(w, h, false, 0xFF000000);
+        if (frame) frame_ = std::move(frame);
+    }
+    frame_->fillRect(frame_->rect(), 0xFF000000u | (last_.color & 0xFFFFFF));
+    PaintContext ctx{*frame_, nullptr, false};
+    paintTree(stage_, last_.layout, 1.0, ctx);
+    drawn_ = true;
+    ++framesDrawn_;
+}
+
+void drawDisplayObject(BitmapData& target, DisplayObject& obj, const Matrix& m, const Rectangle* clip, bool smoothing) {
+    if (target.disposed()) return;
+    PaintContext ctx{target, clip, smoothing};
+    paintTree(obj, m, 1.0, ctx);
+}
+
+}  // namespace rt
