@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace rt {
+
+// What a module declares about itself in its entry "module.xml":
+//   <module width="1024" height="600" frameRate="30"
+//           rootClass="com.example.Main" bundle="game"/>
+// width, height and frameRate are positive numbers; rootClass is the full name of the class
+// whose instance becomes the module's root display object; bundle names the compiled-in code
+// bundle that defines the module's classes.
+struct ModuleManifest {
+    static constexpr const char* kEntryName = "module.xml";
+
+    double width = 0;
+    double height = 0;
+    double frameRate = 0;
+    std::string rootClass;
+    std::string bundle;
+
+    // The manifest in the text, or none with the reason in *error.
+    static std::optional<ModuleManifest> parse(const std::string& xml, std::string* error);
+};
+
+}  // namespace rt
