@@ -96,7 +96,6 @@ TEST(AppFolders, AddressesResolveOnlyInsideTheFolders) {
 TEST(AppFolders, DefaultsFollowTheEnvironment) {
     test::TempFolder dir;
     std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     auto paths = AppFolders::defaults(dir / "bin" / "wobbleton");
     EXPECT_EQ(paths.storage, dir / "wobbleton");
