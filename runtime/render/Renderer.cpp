@@ -16,24 +16,23 @@ struct PaintContext {
     bool forceSmoothing;
 };
 
-// Nearest sampling of an unscaled, unrotated picture picks source pixel floor(X + 0.5 - tx) for
-// target pixel X, which is a whole-pixel move by -floor(0.5 - tx). Snapping the offset that way
-// gives the same pixels and lets the picture take its row-copy path.
-Matrix snapped(const Matrix& m, bool smoothing) {
-    if (smoothing || m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1) return m;
-    if (!(std::fabs(m.tx) < 1e9) || !(std::fabs(m.ty) < 1e9)) return m;
-    return Matrix::translation(-std::floor(0.5 - m.tx), -std::floor(0.5 - m.ty));
-}
-
 void paintOwn(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
-    if (auto* bitmap = dynamic_cast<const Bitmap*>(&obj)) {
-        const auto& data = bitmap->bitmapData();
-        if (!data || data->disposed()) return;
-        bool smoothing = ctx.forceSmoothing || bitmap->smoothing();
-        ctx.target.draw(*data, snapped(m, smoothing), alpha, ctx.clip, smoothing);
+    auto* bitmap = ctx.forceSmoothing ? dynamic_cast<const Bitmap*>(&obj) : nullptr;
+    if (!bitmap || bitmap->smoothing()) {
+        obj.paint(ctx.target, m, alpha, ctx.clip);
         return;
     }
-    obj.paint(ctx.target, m, alpha, ctx.clip);
+    // A snapshot asked for smoothing: the picture is drawn as Bitmap::paint draws it, snapped to
+    // whole pixels the same way, but sampled bilinearly.
+    const auto& data = bitmap->bitmapData();
+    if (!data || data->disposed()) return;
+    Matrix snapped = m;
+    bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+    if (bitmap->pixelSnapping() == "always" || (bitmap->pixelSnapping() == "auto" && plain)) {
+        snapped.tx = std::round(m.tx);
+        snapped.ty = std::round(m.ty);
+    }
+    ctx.target.draw(*data, snapped, alpha, ctx.clip, true);
 }
 
 // Paints obj's own content and its subtree; `m` and `alpha` already include obj's own.

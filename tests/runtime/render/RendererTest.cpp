@@ -1,0 +1,296 @@
+#include "runtime/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+namespace {
+
+constexpr uint32_t kBackground = 0x102030;
+
+std::shared_ptr<BitmapData> solid(int w, int h, uint32_t argb, bool transparent = true) {
+    return BitmapData::create(w, h, transparent, argb);
+}
+
+std::shared_ptr<Bitmap> bitmapAt(std::shared_ptr<BitmapData> data, double x, double y) {
+    auto b = std::make_shared<Bitmap>(std::move(data));
+    b->setX(x);
+    b->setY(y);
+    return b;
+}
+
+// Straight-alpha source over an opaque pixel, worked out channel by channel with the rounding
+// the picture rules promise: c = (s * a + d * (255 - a) + 127) / 255.
+uint32_t over(uint32_t src, uint32_t dst, uint32_t a) {
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+struct StageFixture : ::testing::Test {
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    Renderer renderer{*stage};
+
+    void SetUp() override { stage->setColor(kBackground); }
+
+    // The frame as rows of expected colours, for messages that show where a pixel went wrong.
+    void expectFrame(const std::vector<std::vector<uint32_t>>& rows) {
+        const BitmapData& f = renderer.frame();
+        ASSERT_EQ(f.height(), static_cast<int>(rows.size()));
+        for (int y = 0; y < f.height(); ++y) {
+            ASSERT_EQ(f.width(), static_cast<int>(rows[y].size()));
+            for (int x = 0; x < f.width(); ++x)
+                EXPECT_EQ(f.getPixel32(x, y), rows[y][x]) << "pixel " << x << "," << y;
+        }
+    }
+};
+
+TEST_F(StageFixture, SmallTreeRendersPixelExact) {
+    stage->setWindowSize(8, 6);
+    const uint32_t bg = 0xFF000000u | kBackground;
+    // An opaque picture, 2 x 2 at (1, 1).
+    stage->addChild(bitmapAt(solid(2, 2, 0xFFFF0000, false), 1, 1));
+    // A 1 x 1 picture scaled to 2 x 2 at (4, 0), at half alpha: source alpha (255 * 128) >> 8.
+    auto scaled = bitmapAt(solid(1, 1, 0xFF00FF00), 4, 0);
+    scaled->setScaleX(2);
+    scaled->setScaleY(2);
+    scaled->setAlpha(0.5);
+    stage->addChild(scaled);
+    // A filled rectangle over [0, 3) x [4, 6).
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(0x0000FF);
+    shape->graphics().drawRect(0, 4, 3, 2);
+    shape->graphics().endFill();
+    stage->addChild(shape);
+    // A hidden white picture that must leave the background alone.
+    auto hidden = bitmapAt(solid(2, 2, 0xFFFFFFFF), 6, 4);
+    hidden->setVisible(false);
+    stage->addChild(hidden);
+    // Half alpha inside half alpha: a quarter, source alpha (255 * 64) >> 8.
+    auto group = std::make_shared<Sprite>();
+    group->setAlpha(0.5);
+    group->setX(7);
+    group->setY(5);
+    auto inner = bitmapAt(solid(1, 1, 0xFFFFFF00), 0, 0);
+    inner->setAlpha(0.5);
+    group->addChild(inner);
+    stage->addChild(group);
+
+    renderer.render();
+
+    const uint32_t R = 0xFFFF0000, B = 0xFF0000FF;
+    const uint32_t g = over(0x00FF00, bg, 127), y = over(0xFFFF00, bg, 63);
+    expectFrame({
+        {bg, bg, bg, bg, g, g, bg, bg},
+        {bg, R, R, bg, g, g, bg, bg},
+        {bg, R, R, bg, bg, bg, bg, bg},
+        {bg, bg, bg, bg, bg, bg, bg, bg},
+        {B, B, B, bg, bg, bg, bg, bg},
+        {B, B, B, bg, bg, bg, bg, y},
+    });
+}
+
+TEST_F(StageFixture, LaterSiblingsDrawOverEarlierOnesAndChildrenOverTheirParent) {
+    stage->setWindowSize(3, 1);
+    auto parent = std::make_shared<Sprite>();
+    parent->addChild(bitmapAt(solid(3, 1, 0xFFFF0000), 0, 0));
+    parent->addChild(bitmapAt(solid(2, 1, 0xFF00FF00), 1, 0));
+    stage->addChild(parent);
+    stage->addChild(bitmapAt(solid(1, 1, 0xFF0000FF), 2, 0));
+    renderer.render();
+    expectFrame({{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}});
+}
+
+TEST_F(StageFixture, FullyTransparentAndZeroAlphaSubtreesLeaveTheBackground) {
+    stage->setWindowSize(2, 1);
+    auto faded = std::make_shared<Sprite>();
+    faded->setAlpha(0);
+    faded->addChild(bitmapAt(solid(1, 1, 0xFFFFFFFF), 0, 0));
+    stage->addChild(faded);
+    stage->addChild(bitmapAt(solid(1, 1, 0x00FFFFFF), 1, 0));
+    renderer.render();
+    const uint32_t bg = 0xFF000000u | kBackground;
+    expectFrame({{bg, bg}});
+}
+
+// Pictures at fractional positions go through the picture's own drawing: the frame must equal a
+// direct draw of the same picture through the same matrix onto the background.
+TEST_F(StageFixture, FrameAgreesWithDirectDrawAtFractionalOffsets) {
+    auto data = BitmapData::create(3, 2, true, 0);
+    const uint32_t px[] = {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFF808080, 0x01FFFFFF, 0xC0123456};
+    for (int i = 0; i < 6; ++i) data->setPixel32(i % 3, i / 3, px[i]);
+    stage->setWindowSize(7, 5);
+    for (double offset : {0.0, 1.0, 1.3, 1.5, 1.7, -0.5, 2.25}) {
+        for (bool smoothing : {false, true}) {
+            SCOPED_TRACE("offset " + std::to_string(offset) + (smoothing ? " smoothed" : ""));
+            stage->removeChildren();
+            auto b = std::make_shared<Bitmap>(data, "never", smoothing);
+            b->setX(offset);
+            b->setY(offset * 0.5 + 1);
+            b->setAlpha(0.75);
+            stage->addChild(b);
+            renderer.render();
+
+            auto expected = BitmapData::create(7, 5, false, 0xFF000000u | kBackground);
+            expected->draw(*data, b->transformMatrix(), 0.75, nullptr, smoothing);
+            EXPECT_TRUE(renderer.frame().compare(*expected));
+        }
+    }
+}
+
+struct ScaleModeCase {
+    const char* mode;
+    const char* align;
+    int windowWidth, windowHeight;
+    std::vector<std::string> rows;  // 'R' red, 'G' green, '.' background
+};
+
+class ScaleModeTest : public ::testing::TestWithParam<ScaleModeCase> {};
+
+// Content of 2 x 2 (a red row over a green row) placed in windows of other shapes.
+TEST_P(ScaleModeTest, PlacesTheContentInTheWindow) {
+    const ScaleModeCase& c = GetParam();
+    auto stage = std::make_shared<Stage>();
+    stage->setColor(kBackground);
+    stage->setContentSize(2, 2);
+    stage->setScaleMode(c.mode);
+    stage->setAlign(c.align);
+    stage->setWindowSize(c.windowWidth, c.windowHeight);
+    auto data = BitmapData::create(2, 2, false, 0xFFFF0000);
+    data->fillRect({0, 1, 2, 1}, 0xFF00FF00);
+    stage->addChild(std::make_shared<Bitmap>(data));
+    Renderer renderer(*stage);
+    renderer.render();
+
+    const BitmapData& f = renderer.frame();
+    ASSERT_EQ(f.width(), c.windowWidth);
+    ASSERT_EQ(f.height(), c.windowHeight);
+    for (int y = 0; y < f.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < f.width(); ++x) {
+            uint32_t p = f.getPixel32(x, y);
+            row += p == 0xFFFF0000 ? 'R' : p == 0xFF00FF00 ? 'G' : p == (0xFF000000u | kBackground) ? '.' : '?';
+        }
+        EXPECT_EQ(row, c.rows[y]) << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScaleModeTest,
+                         ::testing::Values(ScaleModeCase{"showAll", "", 4, 2, {".RR.", ".GG."}},
+                                           ScaleModeCase{"showAll", "", 2, 4, {"..", "RR", "GG", ".."}},
+                                           ScaleModeCase{"showAll", "", 4, 4, {"RRRR", "RRRR", "GGGG", "GGGG"}},
+                                           ScaleModeCase{"showAll", "L", 4, 2, {"RR..", "GG.."}},
+                                           ScaleModeCase{"exactFit", "", 4, 2, {"RRRR", "GGGG"}},
+                                           ScaleModeCase{"noBorder", "", 2, 4, {"RR", "RR", "GG", "GG"}},
+                                           ScaleModeCase{"noScale", "TL", 3, 3, {"RR.", "GG.", "..."}}),
+                         [](const auto& info) {
+                             return std::string(info.param.mode) + (*info.param.align ? info.param.align : "") +
+                                    std::to_string(info.param.windowWidth) + "x" +
+                                    std::to_string(info.param.windowHeight);
+                         });
+
+TEST_F(StageFixture, RenderIfChangedSkipsUnchangedFramesAndRedrawsAfterAChange) {
+    stage->setWindowSize(4, 4);
+    auto data = solid(2, 2, 0xFFFF0000);
+    auto shown = bitmapAt(data, 0, 0);
+    stage->addChild(shown);
+    auto hiddenData = solid(1, 1, 0xFFFFFFFF);
+    auto hidden = bitmapAt(hiddenData, 3, 3);
+    hidden->setVisible(false);
+    stage->addChild(hidden);
+
+    EXPECT_TRUE(renderer.renderIfChanged());
+    EXPECT_FALSE(renderer.renderIfChanged());
+    EXPECT_EQ(renderer.framesDrawn(), 1u);
+
+    // Pixels of a shown picture, changed behind the display tree's back.
+    data->setPixel32(0, 0, 0xFF00FF00);
+    EXPECT_TRUE(renderer.renderIfChanged());
+    EXPECT_EQ(renderer.frame().getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_FALSE(renderer.renderIfChanged());
+
+    // Pixels of a hidden picture do not show, so they cost no frame.
+    hiddenData->setPixel32(0, 0, 0xFF000000);
+    EXPECT_FALSE(renderer.renderIfChanged());
+
+    shown->setX(2);
+    EXPECT_TRUE(renderer.renderIfChanged());
+    EXPECT_EQ(renderer.frame().getPixel32(2, 0), 0xFF00FF00u);
+    EXPECT_EQ(renderer.frame().getPixel32(0, 0), 0xFF000000u | kBackground);
+
+    stage->setColor(0xFFFFFF);
+    EXPECT_TRUE(renderer.renderIfChanged());
+    EXPECT_EQ(renderer.frame().getPixel32(0, 3), 0xFFFFFFFFu);
+
+    stage->setWindowSize(6, 5);
+    EXPECT_TRUE(renderer.renderIfChanged());
+    EXPECT_EQ(renderer.frame().width(), 6);
+    EXPECT_FALSE(renderer.renderIfChanged());
+    EXPECT_EQ(renderer.framesDrawn(), 5u);
+}
+
+TEST(DrawDisplayObject, IgnoresTheObjectsOwnPlacementButKeepsItsChildren) {
+    auto parent = std::make_shared<Sprite>();
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(50);
+    holder->setY(7);
+    holder->setScaleX(3);
+    holder->setAlpha(0.2);
+    holder->setVisible(false);
+    holder->addChild(bitmapAt(solid(1, 1, 0xFFFF0000), 1, 0));
+    auto halfChild = bitmapAt(solid(1, 1, 0xFF0000FF), 2, 0);
+    halfChild->setAlpha(0.5);
+    holder->addChild(halfChild);
+    parent->addChild(holder);
+
+    auto target = BitmapData::create(5, 1, true, 0);
+    drawDisplayObject(*target, *holder, Matrix::translation(1, 0), nullptr, false);
+    EXPECT_EQ(target->getPixel32(0, 0), 0u);
+    EXPECT_EQ(target->getPixel32(1, 0), 0u);
+    EXPECT_EQ(target->getPixel32(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(target->getPixel32(3, 0), 0x7F0000FFu);  // (255 * 128) >> 8 onto transparent
+    EXPECT_EQ(target->getPixel32(4, 0), 0u);
+}
+
+TEST(DrawDisplayObject, ClipAndSmoothingApplyToTheWholeSubtree) {
+    auto holder = std::make_shared<Sprite>();
+    auto picture = BitmapData::create(2, 1, true, 0xFF000000);
+    picture->setPixel32(1, 0, 0xFFFFFFFF);
+    holder->addChild(std::make_shared<Bitmap>(picture));
+
+    // Doubled: without smoothing each source pixel covers two target pixels.
+    auto sharp = BitmapData::create(4, 1, false, 0xFF00FF00);
+    drawDisplayObject(*sharp, *holder, Matrix::scaling(2, 1), nullptr, false);
+    EXPECT_EQ(sharp->getPixel32(1, 0), 0xFF000000u);
+    EXPECT_EQ(sharp->getPixel32(2, 0), 0xFFFFFFFFu);
+
+    // With smoothing the inner pixels mix their neighbours.
+    auto smooth = BitmapData::create(4, 1, false, 0xFF00FF00);
+    drawDisplayObject(*smooth, *holder, Matrix::scaling(2, 1), nullptr, true);
+    EXPECT_EQ(smooth->getPixel32(0, 0), 0xFF000000u);
+    EXPECT_NE(smooth->getPixel32(1, 0), 0xFF000000u);
+    EXPECT_NE(smooth->getPixel32(2, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(smooth->getPixel32(3, 0), 0xFFFFFFFFu);
+
+    // The clip keeps everything outside it as it was.
+    auto clipped = BitmapData::create(4, 1, false, 0xFF00FF00);
+    Rectangle clip{1, 0, 2, 1};
+    drawDisplayObject(*clipped, *holder, Matrix::scaling(2, 1), &clip, false);
+    EXPECT_EQ(clipped->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(clipped->getPixel32(1, 0), 0xFF000000u);
+    EXPECT_EQ(clipped->getPixel32(2, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(clipped->getPixel32(3, 0), 0xFF00FF00u);
+}
+
+}  // namespace
+}  // namespace rt
