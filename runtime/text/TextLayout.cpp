@@ -1,0 +1,175 @@
+#include "runtime/text/TextLayout.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace rt {
+
+namespace {
+struct Measured {
+    TextFormat format;  // resolved
+    FontChoice font;
+    double advance = 0;
+};
+
+class FontCache {
+public:
+    FontCache(FontRegistry& fonts, bool useEmbedded) : fonts_(fonts), useEmbedded_(useEmbedded) {}
+    FontChoice get(const TextFormat& f) {
+        auto key = std::make_tuple(*f.font, *f.bold, *f.italic);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        FontChoice c = fonts_.resolve(*f.font, *f.bold, *f.italic, useEmbedded_);
+        cache_.emplace(key, c);
+        return c;
+    }
+
+private:
+    FontRegistry& fonts_;
+    bool useEmbedded_;
+    std::map<std::tuple<std::string, bool, bool>, FontChoice> cache_;
+};
+
+FontMetrics metricsOf(const Measured& m) {
+    if (!m.font) return {*m.format.size * 0.8, *m.format.size * 0.2, 0};
+    return m.font.face->metrics(*m.format.size);
+}
+}  // namespace
+
+TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth,
+                             bool wrap) {
+    TextLayout out;
+    FontCache cache(fonts, useEmbedded);
+    const size_t n = text.size();
+    std::vector<Measured> m(n);
+    for (size_t i = 0; i < n; ++i) {
+        m[i].format = text.formats[i].resolved();
+        m[i].font = cache.get(m[i].format);
+        char32_t cp = text.chars[i];
+        if (cp == U'\n' || !m[i].font) continue;
+        double size = *m[i].format.size;
+        FontFace& face = *m[i].font.face;
+        if (cp == U'\t') {
+            m[i].advance = 4 * face.advance(U' ', size, m[i].font.synthBold);
+        } else {
+            m[i].advance = face.advance(cp, size, m[i].font.synthBold);
+            if (i > 0 && text.chars[i - 1] != U'\n' && m[i - 1].font.face == m[i].font.face &&
+                *m[i - 1].format.size == size)
+                m[i - 1].advance += face.kerning(text.chars[i - 1], cp, size);
+        }
+    }
+    const double avail = fieldWidth - 2 * kGutter;
+    const Measured fallback{TextFormat::defaults(), cache.get(TextFormat::defaults()), 0};
+
+    double top = kGutter;
+    auto emit = [&](size_t b, size_t e, const Measured& para) {
+        LaidLine line;
+        line.begin = b;
+        line.end = e;
+        line.top = top;
+        line.align = *para.format.align;
+        line.leading = *para.format.leading;
+        double x = kGutter;
+        FontMetrics pm = metricsOf(e > b ? m[b] : para);
+        line.ascent = pm.ascent;
+        line.descent = pm.descent;
+        for (size_t i = b; i < e; ++i) {
+            FontMetrics fm = metricsOf(m[i]);
+            line.ascent = std::max(line.ascent, fm.ascent);
+            line.descent = std::max(line.descent, fm.descent);
+            LaidGlyph g;
+            g.cp = text.chars[i];
+            g.index = i;
+            g.x = x;
+            g.advance = m[i].advance;
+            g.size = *m[i].format.size;
+            g.color = *m[i].format.color;
+            g.underline = *m[i].format.underline;
+            g.font = m[i].font;
+            x += g.advance;
+            if (g.cp != U' ' && g.cp != U'\t' && g.cp != 0xA0) line.width = x - kGutter;
+            line.glyphs.push_back(std::move(g));
+        }
+        top += line.ascent + line.descent + line.leading;
+        out.lines_.push_back(std::move(line));
+    };
+
+    size_t pStart = 0;
+    while (true) {
+        size_t pEnd = text.chars.find(U'\n', pStart);
+        if (pEnd == std::u32string::npos) pEnd = n;
+        const Measured& para = pStart < n && pStart < pEnd ? m[pStart] : (pStart > 0 ? m[pStart - 1] : fallback);
+        size_t lineStart = pStart, lastBreak = pStart;
+        double x = 0;
+        for (size_t i = pStart; i < pEnd; ++i) {
+            char32_t cp = text.chars[i];
+            bool space = cp == U' ' || cp == U'\t';
+            if (wrap && !space && i > lineStart && x + m[i].advance > avail) {
+                size_t cut = lastBreak > lineStart ? lastBreak : i;
+                emit(lineStart, cut, para);
+                lineStart = cut;
+                lastBreak = cut;
+                x = 0;
+                for (size_t k = cut; k < i; ++k) x += m[k].advance;
+            }
+            x += m[i].advance;
+            if (space) lastBreak = i + 1;
+        }
+        emit(lineStart, pEnd, para);
+        if (pEnd >= n) break;
+        pStart = pEnd + 1;
+    }
+
+    for (const auto& line : out.lines_) out.textWidth_ = std::max(out.textWidth_, line.width);
+    if (n > 0) {
+        for (size_t i = 0; i < out.lines_.size(); ++i) {
+            const auto& line = out.lines_[i];
+            out.textHeight_ += line.ascent + line.descent + (i + 1 < out.lines_.size() ? line.leading : 0);
+        }
+    }
+    out.align(fieldWidth);
+    return out;
+}
+
+void TextLayout::align(double fieldWidth) {
+    for (auto& line : lines_) {
+        double space = std::max(0.0, fieldWidth - 2 * kGutter - line.width);
+        double offset = line.align == TextAlign::Center ? space / 2 : line.align == TextAlign::Right ? space : 0;
+        double shift = offset - line.offset;
+        for (auto& g : line.glyphs) g.x += shift;
+        line.offset = offset;
+    }
+}
+
+size_t TextLayout::lineOf(size_t index) const {
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (index <= lines_[i].end) return i;
+    return lines_.empty() ? 0 : lines_.size() - 1;
+}
+
+double TextLayout::caretX(size_t index) const {
+    if (lines_.empty()) return kGutter;
+    const LaidLine& line = lines_[lineOf(index)];
+    for (const auto& g : line.glyphs)
+        if (g.index == index) return g.x;
+    if (line.glyphs.empty()) return kGutter + line.offset;
+    return line.glyphs.back().x + line.glyphs.back().advance;
+}
+
+size_t TextLayout::indexAt(double x, double y) const {
+    if (lines_.empty()) return 0;
+    size_t li = lines_.size() - 1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (y < lines_[i].bottom() + lines_[i].leading) {
+            li = i;
+            break;
+        }
+    }
+    const LaidLine& line = lines_[li];
+    for (const auto& g : line.glyphs)
+        if (x < g.x + g.advance / 2) return g.index;
+    return line.end;
+}
+
+}  // namespace rt

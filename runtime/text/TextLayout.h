@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "runtime/text/FontRegistry.h"
+#include "runtime/text/StyledText.h"
+
+namespace rt {
+
+// One placed character. x is the pen position in field coordinates; the baseline is its line's.
+struct LaidGlyph {
+    char32_t cp = 0;
+    size_t index = 0;  // position in the text
+    double x = 0;
+    double advance = 0;
+    double size = 12;
+    uint32_t color = 0;
+    bool underline = false;
+    FontChoice font;
+};
+
+struct LaidLine {
+    size_t begin = 0, end = 0;  // characters [begin, end), the line break not included
+    double top = 0;             // field coordinates
+    double ascent = 0, descent = 0, leading = 0;
+    double width = 0;           // without trailing spaces
+    double offset = 0;          // alignment shift already added to the glyphs' x
+    TextAlign align = TextAlign::Left;
+    std::vector<LaidGlyph> glyphs;
+    double baseline() const { return top + ascent; }
+    double bottom() const { return top + ascent + descent; }
+};
+
+// Lines and glyph positions of a styled text by real font metrics. Text starts inside a gutter
+// of kGutter pixels on every side, as text fields draw it; a wrap width is the field width.
+class TextLayout {
+public:
+    static constexpr double kGutter = 2;
+
+    // fieldWidth is used for word wrap (when wrap is true) and alignment.
+    static TextLayout build(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth,
+                            bool wrap);
+
+    // Moves each line for its alignment inside a field of the given width.
+    void align(double fieldWidth);
+
+    const std::vector<LaidLine>& lines() const { return lines_; }
+    // Size of the laid-out text without the gutter.
+    double textWidth() const { return textWidth_; }
+    double textHeight() const { return textHeight_; }
+    // The line holding character `index` (the last line for the end of the text).
+    size_t lineOf(size_t index) const;
+    // The pen x in front of character `index` (after the last character for the end).
+    double caretX(size_t index) const;
+    // The character nearest to a point in field coordinates.
+    size_t indexAt(double x, double y) const;
+
+private:
+    std::vector<LaidLine> lines_;
+    double textWidth_ = 0;
+    double textHeight_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,99 @@
+#include "runtime/text/TextPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/graphics/BitmapData.h"
+#include "runtime/graphics/PixelBlend.h"
+
+namespace rt {
+
+namespace {
+struct Canvas {
+    BitmapData& target;
+    uint32_t* pixels;
+    int stride;
+    bool transparent;
+    int cx0, cy0, cx1, cy1;  // clip in whole pixels, [x0, x1)
+    uint32_t m256;
+
+    void blend(int x, int y, uint32_t rgb, uint32_t coverage) {
+        if (x < cx0 || x >= cx1 || y < cy0 || y >= cy1 || coverage == 0) return;
+        uint32_t sa = pixel::scaleAlpha(coverage, m256);
+        uint32_t& d = pixels[static_cast<size_t>(y) * stride + x];
+        d = transparent ? pixel::overTransparent(d, rgb, sa) : pixel::overOpaque(d, rgb, sa);
+    }
+};
+
+void drawGlyphs(const TextLayout& layout, Canvas& canvas, double scale, double tx, double ty) {
+    for (const auto& line : layout.lines()) {
+        double baseline = line.baseline() * scale + ty;
+        for (const auto& g : line.glyphs) {
+            if (!g.font) continue;
+            const double size = g.size * scale;
+            const double penX = g.x * scale + tx;
+            const uint32_t rgb = g.color & 0xFFFFFF;
+            if (g.cp != U' ' && g.cp != U'\t' && g.cp != 0xA0) {
+                const GlyphImage& img = g.font.face->glyph(g.cp, size, g.font.synthBold, g.font.synthItalic);
+                const int ox = static_cast<int>(std::lround(penX)) + img.left;
+                const int oy = static_cast<int>(std::lround(baseline)) - img.top;
+                for (int r = 0; r < img.height; ++r)
+                    for (int c = 0; c < img.width; ++c)
+                        canvas.blend(ox + c, oy + r, rgb, img.coverage[static_cast<size_t>(r) * img.width + c]);
+            }
+            if (g.underline) {
+                const int thick = std::max(1, static_cast<int>(std::lround(size / 16)));
+                const int uy = static_cast<int>(std::lround(baseline + std::max(1.0, size / 12)));
+                const int x0 = static_cast<int>(std::lround(penX));
+                const int x1 = static_cast<int>(std::lround(penX + g.advance * scale));
+                for (int y = uy; y < uy + thick; ++y)
+                    for (int x = x0; x < x1; ++x) canvas.blend(x, y, rgb, 255);
+            }
+        }
+    }
+}
+
+Rectangle clipFor(const BitmapData& target, const Rectangle& boxInTarget, const Rectangle* clip) {
+    Rectangle r = boxInTarget.intersection({0, 0, double(target.width()), double(target.height())});
+    if (clip) r = r.intersection(*clip);
+    return r;
+}
+}  // namespace
+
+void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matrix& m, double alpha,
+                        const Rectangle& box, const Rectangle* clip) {
+    if (target.disposed() || !(alpha > 0) || box.isEmpty()) return;
+    const bool axisAligned = m.b == 0 && m.c == 0;
+    const bool uniform = axisAligned && m.a > 0 && std::abs(m.a - m.d) < 1e-9;
+    if (uniform) {
+        Rectangle r = clipFor(target, m.transformRect(box), clip);
+        if (r.isEmpty()) return;
+        Canvas canvas{target,
+                      target.data(),
+                      target.stride(),
+                      target.transparent(),
+                      static_cast<int>(std::ceil(r.x - 0.5)),
+                      static_cast<int>(std::ceil(r.y - 0.5)),
+                      static_cast<int>(std::ceil(r.right() - 0.5)),
+                      static_cast<int>(std::ceil(r.bottom() - 0.5)),
+                      static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256))};
+        drawGlyphs(layout, canvas, m.a, m.tx, m.ty);
+        return;
+    }
+    // Rotated, skewed, mirrored or unevenly scaled: draw at the larger scale, then transform.
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    double s = std::clamp(std::max(sx, sy), 0.05, 16.0);
+    int w = static_cast<int>(std::ceil(box.right() * s)), h = static_cast<int>(std::ceil(box.bottom() * s));
+    if (w <= 0 || h <= 0) return;
+    auto temp = BitmapData::tryCreate(w, h, true, 0x00000000);
+    if (!temp) return;
+    Canvas canvas{*temp, temp->data(), temp->stride(), true, 0, 0, w, h, 256};
+    drawGlyphs(layout, canvas, s, 0, 0);
+    Matrix back = Matrix::scaling(1 / s, 1 / s);
+    back.concat(m);
+    Rectangle r = clipFor(target, m.transformRect(box), clip);
+    if (r.isEmpty()) return;
+    target.draw(*temp, back, alpha, &r, true);
+}
+
+}  // namespace rt
