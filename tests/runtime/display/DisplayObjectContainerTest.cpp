@@ -184,6 +184,15 @@ TEST_F(StageTree, HandlerThatDetachesDuringTheAnnouncementKeepsCountsPaired) {
     for (const char* name : {"p", "c1", "g", "c2"}) EXPECT_EQ(counts.added[name], counts.removed[name]) << name;
 }
 
+TEST_F(StageTree, HandlerThatMovesADescendantDuringTheAnnouncementDoesNotRepeatIt) {
+    // p's handler moves c1 under c2 before c1's turn comes: c1 and g are told by that add,
+    // and not a second time by the announcement that is still walking the old tree.
+    p->addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { c2->addChild(c1); });
+    stage->addChild(p);
+    expectEach(counts.added, 1);
+    expectEach(counts.removed, 0);
+}
+
 TEST_F(StageTree, EventPhasesFollowTheTree) {
     stage->addChild(p);
     std::vector<std::string> seen;
