@@ -126,9 +126,9 @@ void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point
             if (!transparent_)
                 for (int x = 0; x < s.width; ++x) to[x] |= 0xFF000000u;
         } else if (transparent_) {
-            pixel::blendRowOntoTransparent(to, from, s.width, 256);
+            pixel::blendRowOntoTransparent(to, from, s.width, 255);
         } else {
-            pixel::blendRowOntoOpaque(to, from, s.width, 256);
+            pixel::blendRowOntoOpaque(to, from, s.width, 255);
         }
     }
     ++version_;

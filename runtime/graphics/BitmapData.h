@@ -29,8 +29,8 @@ enum class BitmapDataChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 
 //     c  = (s.c * sa * 255 + d.c * da * (255 - sa) + (a * 255) / 2) / (a * 255)   (a > 0; else 0)
 //   All divisions are integer divisions, so each result is the exact value rounded to nearest.
 //   The opaque formula is the transparent one with da = 255, so both paths agree.
-// An alpha multiplier m in [0, 1] scales the source alpha as sa' = (sa * round(m * 256)) >> 8,
-// with m = 1 leaving sa unchanged.
+// An alpha multiplier m in [0, 1] scales the source alpha as sa' = (sa * round(m * 255) + 127) / 255,
+// so m = 1 leaves sa unchanged and m = 0.5 turns 255 into 128.
 //
 // Every change bumps version(); the renderer compares versions to skip unchanged pictures.
 // After dispose() the picture measures 0 x 0 and every operation does nothing.

@@ -62,8 +62,8 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
         draw(*before, m, alpha, clip, smoothing);
         return;
     }
-    const uint32_t m256 = static_cast<uint32_t>(std::lround(std::min(alpha, 1.0) * 256));
-    if (m256 == 0) return;
+    const uint32_t m255 = pixel::alphaStep(alpha);
+    if (m255 == 0) return;
 
     Rectangle area = m.transformRect({0, 0, double(src.width_), double(src.height_)});
     area = area.intersection({0, 0, double(width_), double(height_)});
@@ -84,9 +84,9 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
             const uint32_t* from = src.row(y - dy) + (target.x - dx);
             uint32_t* to = row(y) + target.x;
             if (transparent_)
-                pixel::blendRowOntoTransparent(to, from, target.width, m256);
+                pixel::blendRowOntoTransparent(to, from, target.width, m255);
             else
-                pixel::blendRowOntoOpaque(to, from, target.width, m256);
+                pixel::blendRowOntoOpaque(to, from, target.width, m255);
         }
         ++version_;
         return;
@@ -111,7 +111,7 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
                 int u = std::min(int(px), sw - 1), v = std::min(int(py), sh - 1);
                 s = pixels[size_t(v) * sw + u];
             }
-            const uint32_t sa = pixel::scaleAlpha(s >> 24, m256);
+            const uint32_t sa = pixel::scaleAlpha(s >> 24, m255);
             if (sa == 0) continue;
             to[x] = transparent_ ? pixel::overTransparent(to[x], s, sa) : pixel::overOpaque(to[x], s, sa);
         }

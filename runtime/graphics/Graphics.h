@@ -17,8 +17,10 @@ enum class GradientType { Linear, Radial };
 // A recorded list of vector drawing commands, as kept by sprites and shapes, rendered on demand.
 //
 // Fills: the shapes and lines drawn between beginFill/beginGradientFill and endFill (or the next
-// begin*/clear) are filled with the non-zero rule; an open line path is closed for filling. Lines
-// use the current lineStyle; a NaN thickness means no line. A gradient runs over the square
+// begin*/clear) make one fill with the even-odd rule, so a shape drawn inside another of the same
+// fill cuts a hole; an open line path is closed for filling. Lines use the current lineStyle; a NaN
+// thickness means no line, 0 a line one target pixel wide. Commands with NaN or infinite
+// coordinates are not recorded. A gradient runs over the square
 // [-819.2, 819.2]^2 mapped by its box matrix (see createGradientBox); ratios are 0..255.
 class Graphics {
 public:

@@ -15,8 +15,15 @@ inline constexpr uint32_t div255(uint32_t x) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Source alpha scaled by a multiplier in 1/256 steps (256 = unchanged).
-inline constexpr uint32_t scaleAlpha(uint32_t sa, uint32_t m256) { return m256 >= 256 ? sa : (sa * m256) >> 8; }
+// Source alpha scaled by a multiplier in 1/255 steps (255 = unchanged), rounded.
+inline constexpr uint32_t scaleAlpha(uint32_t sa, uint32_t m255) { return m255 >= 255 ? sa : div255(sa * m255); }
+
+// The multiplier step for an alpha factor; 0 for factors at or below 0 and for NaN.
+inline uint32_t alphaStep(double factor) {
+    if (!(factor > 0)) return 0;
+    if (factor >= 1) return 255;
+    return static_cast<uint32_t>(factor * 255 + 0.5);
+}
 
 // Source over onto an opaque pixel; sa is the (already scaled) source alpha.
 inline constexpr uint32_t overOpaque(uint32_t d, uint32_t s, uint32_t sa) {
@@ -46,8 +53,8 @@ inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
     return (a << 24) | mix(16) | mix(8) | mix(0);
 }
 
-// Rows of n pixels: dst[i] := src[i] over dst[i], source alpha scaled by m256 (256 = unchanged).
-void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m256);
-void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m256);
+// Rows of n pixels: dst[i] := src[i] over dst[i], source alpha scaled by m255 (255 = unchanged).
+void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
+void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 
 }  // namespace rt::pixel

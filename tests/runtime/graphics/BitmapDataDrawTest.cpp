@@ -84,7 +84,7 @@ TEST(BitmapDataDraw, AlphaMultiplier) {
         double alpha;
         uint32_t expected;
     };
-    const Case cases[] = {{1.0, 0xFFFFFFFF}, {0.5, 0xFF7F7F7F}, {0.0, 0xFF000000},
+    const Case cases[] = {{1.0, 0xFFFFFFFF}, {0.5, 0xFF808080}, {0.0, 0xFF000000},
                           {2.0, 0xFFFFFFFF}, {-1.0, 0xFF000000}, {0.001, 0xFF000000}};
     for (const auto& c : cases)
         for (bool wholePixels : {true, false}) {

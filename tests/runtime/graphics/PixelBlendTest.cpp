@@ -72,14 +72,14 @@ TEST(PixelBlend, RowsAgreeWithPixelRuleIncludingVectorAndTail) {
         dstO.push_back(0xFF000000u | (i * 40503u & 0xFFFFFF));
         dstT.push_back((((i * 91) % 256) << 24) | (i * 40503u & 0xFFFFFF));
     }
-    for (uint32_t m256 : {256u, 200u, 1u}) {
+    for (uint32_t m255 : {255u, 200u, 1u}) {
         auto o = dstO, t = dstT;
-        blendRowOntoOpaque(o.data(), src.data(), src.size(), m256);
-        blendRowOntoTransparent(t.data(), src.data(), src.size(), m256);
+        blendRowOntoOpaque(o.data(), src.data(), src.size(), m255);
+        blendRowOntoTransparent(t.data(), src.data(), src.size(), m255);
         for (size_t i = 0; i < src.size(); ++i) {
-            uint32_t sa = scaleAlpha(src[i] >> 24, m256);
-            EXPECT_EQ(o[i], overOpaque(dstO[i], src[i], sa)) << i << " m=" << m256;
-            EXPECT_EQ(t[i], overTransparent(dstT[i], src[i], sa)) << i << " m=" << m256;
+            uint32_t sa = scaleAlpha(src[i] >> 24, m255);
+            EXPECT_EQ(o[i], overOpaque(dstO[i], src[i], sa)) << i << " m=" << m255;
+            EXPECT_EQ(t[i], overTransparent(dstT[i], src[i], sa)) << i << " m=" << m255;
         }
     }
 }
