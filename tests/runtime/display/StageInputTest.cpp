@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "tests/runtime/display/DisplayTestSupport.h"
 
@@ -86,6 +87,23 @@ TEST_F(StageInput, PicturesAreHitWhereTheirPixelsAreNotTransparent) {
     EXPECT_EQ(targetAt(31, 5), "back");
     picture->setBitmapData(nullptr);
     EXPECT_EQ(targetAt(5, 5), "back");
+}
+
+TEST_F(StageInput, DrawingsAreHitOnTheirFilledAreaOnly) {
+    auto badge = std::make_shared<Sprite>();
+    badge->setName("badge");
+    badge->graphics().beginFill(0xFF0000);
+    badge->graphics().drawCircle(50, 50, 50);
+    badge->graphics().endFill();
+    auto ring = std::make_shared<Shape>();  // a shape inside counts for the sprite
+    ring->graphics().beginFill(0x00FF00);
+    ring->graphics().drawRect(200, 0, 10, 10);
+    badge->addChild(ring);
+    stage->addChild(badge);
+    EXPECT_EQ(targetAt(50, 50), "badge");
+    EXPECT_EQ(targetAt(3, 3), "back");  // inside the bounds, outside the circle
+    EXPECT_EQ(targetAt(205, 5), "badge");
+    EXPECT_EQ(targetAt(215, 5), "back");
 }
 
 TEST_F(StageInput, MouseEnabledAndMouseChildrenDecideTheTarget) {
