@@ -17,6 +17,7 @@
 #include "runtime/graphics/ImageCodec.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/system/NativeApplication.h"
+#include "runtime/text/Clipboard.h"
 
 namespace wob {
 namespace {
@@ -60,12 +61,29 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     return true;
 }
 
+// The system clipboard as the backend provides it.
+class BackendClipboard final : public rt::Clipboard {
+public:
+    explicit BackendClipboard(rt::Backend& backend) : backend_(backend) {}
+    bool putText(const std::string& utf8) override {
+        if (!backend_.setClipboardText(utf8)) return false;
+        text_ = utf8;
+        return true;
+    }
+    std::string text() const override { return text_; }
+
+private:
+    rt::Backend& backend_;
+    std::string text_;
+};
+
 }  // namespace
 
 AppRunner::AppRunner(AppOptions options, std::ostream& messages) : options_(std::move(options)), messages_(messages) {}
 
 AppRunner::~AppRunner() {
     if (backend_ && started_) backend_->shutdown();
+    if (backend_) rt::Clipboard::setSystem(nullptr);
     if (loop_ && rt::EventLoop::current() == loop_.get()) rt::EventLoop::setCurrent(nullptr);
     if (options_.verbose) {
         rt::Trace::setDebugSink(nullptr);
@@ -126,6 +144,7 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
     }
     started_ = true;
     rt::NativeApplication::instance()->markWindowOpened();
+    rt::Clipboard::setSystem(std::make_shared<BackendClipboard>(*backend_));
     loop_->setRenderHook([this] {
         renderer_->renderIfChanged();
         backend_->present(renderer_->frame());
@@ -166,6 +185,7 @@ int AppRunner::finish() {
     if (!started_) return 1;
     int code = 0;
     if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
+    rt::Clipboard::setSystem(nullptr);
     backend_->shutdown();
     started_ = false;
     auto app = rt::NativeApplication::instance();

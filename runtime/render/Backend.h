@@ -23,7 +23,8 @@ public:
     // Waits until the next frame is due at the given rate; returns at once where the backend
     // runs frames back to back.
     virtual void waitForNextFrame(double frameRate) = 0;
-    virtual void setClipboardText(const std::string& text) = 0;
+    // Puts text on the system clipboard; false when the platform refused it.
+    virtual bool setClipboardText(const std::string& text) = 0;
     virtual void shutdown() = 0;
 };
 

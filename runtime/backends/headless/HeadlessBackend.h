@@ -22,7 +22,10 @@ public:
     void pollInput(Stage& stage, EventLoop& loop) override;
     void present(const BitmapData& frame) override;
     void waitForNextFrame(double) override {}
-    void setClipboardText(const std::string& text) override { clipboard_ = text; }
+    bool setClipboardText(const std::string& text) override {
+        clipboard_ = text;
+        return true;
+    }
     void shutdown() override {}
 
     // The last presented frame; none before the first.

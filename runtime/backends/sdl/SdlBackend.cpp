@@ -172,8 +172,8 @@ void SdlBackend::waitForNextFrame(double frameRate) {
     if (wait >= 1) SDL_Delay(static_cast<Uint32>(wait));
 }
 
-void SdlBackend::setClipboardText(const std::string& text) {
-    if (sdlStarted_) SDL_SetClipboardText(text.c_str());
+bool SdlBackend::setClipboardText(const std::string& text) {
+    return sdlStarted_ && SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 void SdlBackend::shutdown() {

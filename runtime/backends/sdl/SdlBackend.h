@@ -25,7 +25,7 @@ public:
     void pollInput(Stage& stage, EventLoop& loop) override;
     void present(const BitmapData& frame) override;
     void waitForNextFrame(double frameRate) override;
-    void setClipboardText(const std::string& text) override;
+    bool setClipboardText(const std::string& text) override;
     void shutdown() override;
 
     // Hands one event to the stage and loop as pollInput does (for tests with synthetic events).

@@ -1,0 +1,175 @@
+#include "runtime/backends/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "runtime/backends/sdl/SdlKeys.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/Event.h"
+#include "runtime/graphics/BitmapData.h"
+#include "runtime/system/NativeApplication.h"
+
+namespace rt {
+namespace {
+
+TEST(SdlKeys, MapsKeysToRuntimeCodes) {
+    struct Case {
+        SDL_Keycode key;
+        int code;
+        unsigned plain, shifted;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, KeyboardEvent::BACK, 0, 0},
+        {SDLK_AC_BACK, KeyboardEvent::BACK, 0, 0},
+        {SDLK_MENU, KeyboardEvent::MENU, 0, 0},
+        {SDLK_a, 65, 'a', 'A'},
+        {SDLK_z, 90, 'z', 'Z'},
+        {SDLK_0, 48, '0', 0},
+        {SDLK_9, 57, '9', 0},
+        {SDLK_RETURN, 13, 13, 13},
+        {SDLK_BACKSPACE, 8, 8, 8},
+        {SDLK_SPACE, 32, 32, 32},
+        {SDLK_LEFT, 37, 0, 0},
+        {SDLK_DOWN, 40, 0, 0},
+        {SDLK_DELETE, 46, 0, 0},
+        {SDLK_F1, 112, 0, 0},
+        {SDLK_F12, 123, 0, 0},
+        {SDLK_KP_0, 96, 0, 0},
+        {SDLK_LSHIFT, 16, 0, 0},
+        {SDLK_COMMA, 188, ',', 0},
+        {SDLK_VOLUMEUP, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        EXPECT_EQ(runtimeKeyCode(c.key), c.code);
+        EXPECT_EQ(runtimeCharCode(c.key, false), c.plain);
+        EXPECT_EQ(runtimeCharCode(c.key, true), c.shifted);
+    }
+}
+
+// Window events handed to the backend reach the stage and the loop; SDL runs on its dummy
+// video driver, so no display is needed.
+struct SdlFixture : ::testing::Test {
+    ManualClock clock;
+    EventLoop loop{clock};
+    std::shared_ptr<Stage> stagePtr = std::make_shared<Stage>();
+    Stage& stage = *stagePtr;
+    SdlBackend backend;
+
+    void SetUp() override {
+        NativeApplication::setInstance(std::make_shared<NativeApplication>());
+        EventLoop::setCurrent(&loop);
+        stage.setWindowSize(64, 48);
+    }
+    void TearDown() override {
+        EventLoop::setCurrent(nullptr);
+        NativeApplication::setInstance(nullptr);
+    }
+    void send(const SDL_Event& e) { backend.handleEvent(e, stage, loop); }
+    static SDL_Event window(Uint8 what, int a = 0, int b = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.data1 = a;
+        e.window.data2 = b;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+};
+
+TEST_F(SdlFixture, FocusResizeAndCloseReachStageAndLoop) {
+    std::vector<std::string> seen;
+    stage.addEventListener(Event::ACTIVATE, [&](Event&) { seen.push_back("activate"); });
+    stage.addEventListener(Event::DEACTIVATE, [&](Event&) { seen.push_back("deactivate"); });
+    stage.addEventListener(Event::RESIZE, [&](Event&) { seen.push_back("resize"); });
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    send(window(SDL_WINDOWEVENT_SIZE_CHANGED, 200, 100));
+    EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "activate", "resize"}));
+    EXPECT_EQ(stage.windowWidth(), 200);
+    EXPECT_EQ(stage.windowHeight(), 100);
+    EXPECT_FALSE(loop.stopRequested());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    EXPECT_TRUE(loop.stopRequested());
+}
+
+TEST_F(SdlFixture, ClosingCanBeRefusedByTheApplication) {
+    NativeApplication::instance()->addEventListener(Event::EXITING, [](Event& e) { e.preventDefault(); });
+    send(window(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_FALSE(loop.stopRequested());
+}
+
+TEST_F(SdlFixture, KeysCarryCodeCharacterAndModifiersAndEscapeIsTheBackKey) {
+    std::vector<std::string> seen;
+    auto record = [&](Event& e) {
+        auto* k = e.as<KeyboardEvent>();
+        seen.push_back(e.type() + " " + std::to_string(k->keyCode) + " " + std::to_string(k->charCode) +
+                       (k->shiftKey ? " shift" : "") + (k->ctrlKey ? " ctrl" : ""));
+        if (k->keyCode == KeyboardEvent::BACK) e.preventDefault();
+    };
+    stage.addEventListener(KeyboardEvent::KEY_DOWN, record);
+    stage.addEventListener(KeyboardEvent::KEY_UP, record);
+    send(key(SDL_KEYDOWN, SDLK_b, KMOD_LSHIFT));
+    send(key(SDL_KEYUP, SDLK_b, KMOD_LCTRL));
+    send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    send(key(SDL_KEYDOWN, SDLK_VOLUMEUP));  // no runtime code: dropped
+    EXPECT_EQ(seen, (std::vector<std::string>{"keyDown 66 66 shift", "keyUp 66 98 ctrl", "keyDown 16777238 0"}));
+    EXPECT_FALSE(loop.stopRequested());
+}
+
+TEST_F(SdlFixture, TouchDrivesThePointerAndItsMouseCopiesAreDropped) {
+    std::vector<std::string> seen;
+    for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK})
+        stage.addEventListener(type, [&](Event& e) {
+            auto* m = e.as<MouseEvent>();
+            seen.push_back(e.type() + " " + std::to_string(int(m->stageX)) + "," + std::to_string(int(m->stageY)));
+        });
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    send(finger);
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    copy.button.button = SDL_BUTTON_LEFT;
+    send(copy);
+    SDL_Event second = finger;
+    second.tfinger.fingerId = 8;  // a second finger does not move the pointer
+    send(second);
+    finger.type = SDL_FINGERUP;
+    send(finger);
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    mouse.button.x = 3;
+    mouse.button.y = 4;
+    send(mouse);
+    EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown 32,12", "mouseUp 32,12", "click 32,12", "mouseDown 3,4"}));
+}
+
+TEST_F(SdlFixture, DummyVideoOpensAWindowAndPresentsFrames) {
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "dummy")
+        GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    std::string error;
+    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
+    auto frame = BitmapData::create(64, 48, false, 0xFF336699);
+    backend.present(*frame);
+    frame->setPixel32(0, 0, 0xFF000000);
+    backend.present(*frame);
+    backend.shutdown();
+}
+
+}  // namespace
+}  // namespace rt
