@@ -108,9 +108,11 @@ FontFace::Cached& FontFace::entry(char32_t cp, double size, bool synthBold, bool
     FT_Face f = impl_->face;
     FT_UInt index = FT_Get_Char_Index(f, cp);
     if (FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return c;
+    // Layout uses the unhinted advance so that positions scale exactly with the size; emboldening
+    // widens a glyph by a 24th of the size.
+    c.advance = f->glyph->linearHoriAdvance / 65536.0 + (synthBold ? toUnits(size) / 64.0 / 24.0 : 0.0);
     if (synthItalic) FT_GlyphSlot_Oblique(f->glyph);
     if (synthBold) FT_GlyphSlot_Embolden(f->glyph);
-    c.advance = f->glyph->advance.x / 64.0;
     if (wantImage) {
         c.hasImage = true;
         if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0) {
