@@ -1,0 +1,63 @@
+#include "runtime/modules/RootModule.h"
+
+#include <system_error>
+
+#include "runtime/core/EventLoop.h"
+#include "runtime/core/Trace.h"
+#include "runtime/display/Stage.h"
+#include "runtime/modules/Loader.h"
+#include "runtime/storage/AppFolders.h"
+#include "runtime/storage/FileStore.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<Loader> RootModule::load(Stage& stage, EventLoop& loop, const fs::path& path, std::string* error,
+                                         std::function<void(const std::string&)> onError) {
+    if (!EventLoop::current()) EventLoop::setCurrent(&loop);
+    std::string why;
+    auto bytes = FileStore::readFile(path, &why);
+    if (!bytes) {
+        if (error) *error = "cannot run the module: " + why;
+        return nullptr;
+    }
+    auto loader = std::make_shared<Loader>();
+    std::weak_ptr<Stage> weakStage = std::static_pointer_cast<Stage>(stage.shared());
+    std::weak_ptr<Loader> weakLoader = loader;
+    auto info = loader->contentLoaderInfo();
+    info->addEventListener(Event::COMPLETE, [weakStage, weakLoader](Event&) {
+        auto s = weakStage.lock();
+        auto l = weakLoader.lock();
+        if (s && l) s->setFrameRate(l->contentLoaderInfo()->frameRate());
+    });
+    auto report = [onError](Event& e) {
+        auto* err = e.as<ErrorEvent>();
+        std::string text = err ? err->text : e.type();
+        Trace::trace("The module could not run: " + text);
+        if (onError) onError(text);
+    };
+    info->addEventListener(ErrorEvent::IO_ERROR, report);
+    info->addEventListener(ErrorEvent::SECURITY_ERROR, report);
+    stage.addChildAt(loader, 0);
+    std::error_code ec;
+    loader->loadBytes(std::move(*bytes), {}, "file://" + fs::absolute(path, ec).lexically_normal().string());
+    return loader;
+}
+
+std::shared_ptr<Loader> RootModule::loadPackaged(Stage& stage, EventLoop& loop, std::string* error,
+                                                 std::function<void(const std::string&)> onError) {
+    fs::path packaged = AppFolders::current().packaged() / kPackagedName;
+    std::error_code ec;
+    if (!fs::is_regular_file(packaged, ec)) {
+        if (error) *error = "nothing is packaged";
+        return nullptr;
+    }
+    return load(stage, loop, packaged, error, std::move(onError));
+}
+
+std::shared_ptr<Loader> loadModuleAsRoot(Stage& stage, EventLoop& loop, const fs::path& path, std::string* error) {
+    return path.empty() ? RootModule::loadPackaged(stage, loop, error) : RootModule::load(stage, loop, path, error);
+}
+
+}  // namespace rt
