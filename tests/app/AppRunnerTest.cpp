@@ -1,0 +1,188 @@
+#include "app/AppRunner.h"
+
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/backends/headless/HeadlessBackend.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/graphics/ImageCodec.h"
+#include "runtime/system/NativeApplication.h"
+
+namespace wob {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppFixture : ::testing::Test {
+    fs::path dir;
+    std::ostringstream messages;
+
+    void SetUp() override {
+        rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
+        dir = fs::path(::testing::TempDir()) /
+              ("wob_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        rt::NativeApplication::setInstance(nullptr);
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    static std::vector<uint8_t> readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::shared_ptr<rt::BitmapData> readPng(const fs::path& p) {
+        auto bytes = readBytes(p);
+        return rt::decodeImage(bytes.data(), bytes.size());
+    }
+};
+
+TEST_F(AppFixture, HeadlessRunDeliversScriptedClicksAtTheirFramesOnAManualClock) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 6;
+    o.width = 200;
+    o.height = 100;
+    o.inputFile = write("input.txt", "# press the button\n4 click 25 25\nbad line\n5 click 150 50\n");
+    o.screenshotFile = (dir / "last.png").string();
+    AppRunner app(o, messages);
+    ASSERT_TRUE(app.start()) << messages.str();
+
+    auto button = std::make_shared<rt::Sprite>();
+    button->addChild(std::make_shared<rt::Bitmap>(rt::BitmapData::create(30, 30, false, 0xFF0000FF)));
+    button->setX(10);
+    button->setY(10);
+    app.stage().addChild(button);
+    std::vector<uint64_t> clicks;
+    std::vector<double> times;
+    button->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { clicks.push_back(app.loop().frameCount() + 1); });
+    app.loop().addFrameListener([&] { times.push_back(app.loop().nowMs()); });
+
+    int frames = 0;
+    while (app.step()) ++frames;
+    EXPECT_EQ(frames + 1, 6);
+    EXPECT_EQ(app.finish(), 0);
+
+    EXPECT_EQ(clicks, (std::vector<uint64_t>{4}));
+    EXPECT_EQ(app.loop().frameCount(), 6u);
+    ASSERT_EQ(times.size(), 6u);
+    EXPECT_DOUBLE_EQ(times[0], 0);
+    EXPECT_DOUBLE_EQ(times[5], 5 * 1000.0 / 30);
+    EXPECT_NE(messages.str().find("line 3"), std::string::npos) << messages.str();
+
+    auto shot = readPng(dir / "last.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 200);
+    EXPECT_EQ(shot->height(), 100);
+    EXPECT_EQ(shot->getPixel32(20, 20), 0xFF0000FFu);
+    EXPECT_EQ(shot->getPixel32(100, 80), 0xFFFFFFFFu);  // the empty stage is white
+}
+
+TEST_F(AppFixture, WithoutAFrameCountAHeadlessRunLastsUntilItsScriptEnds) {
+    AppOptions o;
+    o.headless = true;
+    o.inputFile = write("input.txt", "9 move 1 1\n");
+    AppRunner app(o, messages);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.loop().frameCount(), 9u);
+
+    AppOptions none;
+    none.headless = true;
+    AppRunner single(none, messages);
+    EXPECT_EQ(single.run(), 0);
+    EXPECT_EQ(single.loop().frameCount(), 1u);
+}
+
+TEST_F(AppFixture, MissingInputFileIsReportedAndTheRunGoesOn) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.inputFile = (dir / "nope.txt").string();
+    AppRunner app(o, messages);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.loop().frameCount(), 2u);
+    EXPECT_NE(messages.str().find("nope.txt"), std::string::npos);
+}
+
+TEST_F(AppFixture, UnwritableScreenshotFailsTheRunAndLeavesNoFile) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.screenshotFile = (dir / "missing-folder" / "shot.png").string();
+    AppRunner app(o, messages);
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_NE(messages.str().find("screenshot not written"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+}
+
+TEST_F(AppFixture, TheBackKeyEndsTheRunEarly) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 10;
+    o.inputFile = write("input.txt", "3 key 16777238\n");
+    AppRunner app(o, messages);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.loop().frameCount(), 2u);
+}
+
+// The executable itself, as a separate process.
+int runWobbleton(const std::string& args, std::string& output, const std::string& env = "") {
+    std::string command = env + std::string(WOBBLETON_EXE) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(AppFixture, ExecutableWritesAScreenshotOfTheRightSize) {
+    std::string output;
+    fs::path shot = dir / "out.png";
+    ASSERT_EQ(runWobbleton("--headless --frames 3 --size 320x240 --screenshot '" + shot.string() + "'", output), 0)
+        << output;
+    auto picture = readPng(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 320);
+    EXPECT_EQ(picture->height(), 240);
+
+    output.clear();
+    ASSERT_EQ(runWobbleton("--headless --frames 3 --screenshot '" + shot.string() + "'", output), 0) << output;
+    picture = readPng(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 1024);
+    EXPECT_EQ(picture->height(), 600);
+}
+
+TEST_F(AppFixture, ExecutableExplainsBadOptionsAndHelp) {
+    std::string output;
+    EXPECT_EQ(runWobbleton("--frames none", output), 2);
+    EXPECT_NE(output.find("--frames"), std::string::npos);
+    EXPECT_NE(output.find("Usage"), std::string::npos);
+    output.clear();
+    EXPECT_EQ(runWobbleton("--help", output), 0);
+    EXPECT_NE(output.find("--headless"), std::string::npos);
+}
+
+TEST_F(AppFixture, ExecutableWithoutADisplaySuggestsHeadless) {
+    std::string output;
+    // The X11 driver with no X server to talk to: opening the window fails at once.
+    EXPECT_EQ(runWobbleton("--frames 1", output, "env -u DISPLAY SDL_VIDEODRIVER=x11 "), 1);
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+    EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace wob
