@@ -1,6 +1,7 @@
 // BitmapData::draw: blending a picture through an affine transform.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/PixelBlend.h"
@@ -26,30 +27,62 @@ IntRect pixelsWithCentresIn(const Rectangle& r, int w, int h) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-// Bilinear sample at (px, py) in source pixel coordinates (pixel centres at +0.5), mixing
-// premultiplied values so that transparent neighbours add no colour; edges are clamped.
-uint32_t sampleBilinear(const uint32_t* pixels, int w, int h, double px, double py) {
-    double fx = px - 0.5, fy = py - 0.5;
-    double ux = std::floor(fx), uy = std::floor(fy);
-    uint32_t wx = static_cast<uint32_t>(std::lround((fx - ux) * 256));
-    uint32_t wy = static_cast<uint32_t>(std::lround((fy - uy) * 256));
-    int x0 = std::clamp(int(ux), 0, w - 1), x1 = std::clamp(int(ux) + 1, 0, w - 1);
-    int y0 = std::clamp(int(uy), 0, h - 1), y1 = std::clamp(int(uy) + 1, 0, h - 1);
-    const uint32_t p[4] = {pixels[size_t(y0) * w + x0], pixels[size_t(y0) * w + x1], pixels[size_t(y1) * w + x0],
-                           pixels[size_t(y1) * w + x1]};
-    const uint64_t wt[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+// Bilinear mix of four pixels (top-left, top-right, bottom-left, bottom-right) with weights
+// wx, wy in 1/256 steps. Colours are mixed premultiplied so that clear neighbours add no colour.
+inline uint32_t mix4(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
+    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+    const uint32_t p[4] = {p00, p10, p01, p11};
+    if ((p00 & p10 & p01 & p11) >> 24 == 255) {
+        // All opaque: a plain weighted mean, no division.
+        uint32_t out = 0xFF000000u;
+        for (int sh : {16, 8, 0}) {
+            uint32_t c = 0;
+            for (int i = 0; i < 4; ++i) c += ((p[i] >> sh) & 0xFF) * w[i];
+            out |= ((c + 32768) >> 16) << sh;
+        }
+        return out;
+    }
+    if ((p00 | p10 | p01 | p11) >> 24 == 0) return 0;
     uint64_t a = 0, r = 0, g = 0, b = 0;
     for (int i = 0; i < 4; ++i) {
-        uint64_t aw = (p[i] >> 24) * wt[i];
+        uint64_t aw = uint64_t(p[i] >> 24) * w[i];
         a += aw;
         r += ((p[i] >> 16) & 0xFF) * aw;
         g += ((p[i] >> 8) & 0xFF) * aw;
         b += (p[i] & 0xFF) * aw;
     }
     if (a == 0) return 0;
-    uint32_t alpha = static_cast<uint32_t>((a + 32768) >> 16);
-    auto c = [&](uint64_t v) { return static_cast<uint32_t>((v + a / 2) / a); };
+    const uint32_t alpha = static_cast<uint32_t>((a + 32768) >> 16);
+    if (alpha == 0) return 0;
+    const double inv = 1.0 / double(a);
+    auto c = [&](uint64_t v) { return std::min<uint32_t>(255, static_cast<uint32_t>(double(v) * inv + 0.5)); };
     return (alpha << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// Where a sample at source coordinate p (pixel centres at +0.5) falls for bilinear mixing: the
+// two neighbouring pixels (clamped to the picture) and the weight of the second.
+struct Tap {
+    int i0, i1;
+    uint32_t w;
+};
+
+inline Tap tapAt(double p, int size) {
+    double f = p - 0.5;
+    double fl = std::floor(f);
+    int i = int(fl);
+    uint32_t w = static_cast<uint32_t>((f - fl) * 256 + 0.5);
+    if (w == 256) {
+        ++i;
+        w = 0;
+    }
+    return {std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), w};
+}
+
+inline uint32_t sampleBilinear(const uint32_t* pixels, int w, int h, double px, double py) {
+    Tap tx = tapAt(px, w), ty = tapAt(py, h);
+    const uint32_t* r0 = pixels + size_t(ty.i0) * w;
+    const uint32_t* r1 = pixels + size_t(ty.i1) * w;
+    return mix4(r0[tx.i0], r0[tx.i1], r1[tx.i0], r1[tx.i1], tx.w, ty.w);
 }
 
 }  // namespace
@@ -96,25 +129,63 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
     const Matrix inv = m.inverted();
     const int sw = src.width_, sh = src.height_;
     const uint32_t* pixels = src.pixels_.data();
+    // Each target row is sampled into a buffer (0 where the source does not reach), then blended.
+    std::vector<uint32_t> line(size_t(target.width));
+    auto blend = [&](int y) {
+        uint32_t* to = row(y) + target.x;
+        if (transparent_)
+            pixel::blendRowOntoTransparent(to, line.data(), line.size(), m255);
+        else
+            pixel::blendRowOntoOpaque(to, line.data(), line.size(), m255);
+    };
+
+    if (m.b == 0 && m.c == 0) {
+        // Scaling and moving only: source columns are the same on every row, so work them out once.
+        std::vector<int> column(line.size());
+        std::vector<Tap> taps(smoothing ? line.size() : 0);
+        for (size_t i = 0; i < line.size(); ++i) {
+            const double px = inv.a * (target.x + int(i) + 0.5) + inv.tx;
+            column[i] = (px >= 0 && px < sw) ? std::min(int(px), sw - 1) : -1;
+            if (smoothing) taps[i] = tapAt(px, sw);
+        }
+        for (int y = target.y; y < target.y + target.height; ++y) {
+            const double py = inv.d * (y + 0.5) + inv.ty;
+            if (!(py >= 0 && py < sh)) continue;
+            if (smoothing) {
+                const Tap ty = tapAt(py, sh);
+                const uint32_t* r0 = pixels + size_t(ty.i0) * sw;
+                const uint32_t* r1 = pixels + size_t(ty.i1) * sw;
+                for (size_t i = 0; i < line.size(); ++i) {
+                    const Tap& tx = taps[i];
+                    line[i] = column[i] < 0 ? 0 : mix4(r0[tx.i0], r0[tx.i1], r1[tx.i0], r1[tx.i1], tx.w, ty.w);
+                }
+            } else {
+                const uint32_t* r = pixels + size_t(std::min(int(py), sh - 1)) * sw;
+                for (size_t i = 0; i < line.size(); ++i) line[i] = column[i] < 0 ? 0 : r[column[i]];
+            }
+            blend(y);
+        }
+        ++version_;
+        return;
+    }
+
     for (int y = target.y; y < target.y + target.height; ++y) {
         const double cy = y + 0.5;
-        uint32_t* to = row(y);
-        for (int x = target.x; x < target.x + target.width; ++x) {
-            const double cx = x + 0.5;
-            const double px = inv.a * cx + inv.c * cy + inv.tx;
-            const double py = inv.b * cx + inv.d * cy + inv.ty;
-            if (!(px >= 0 && py >= 0 && px < sw && py < sh)) continue;
-            uint32_t s;
-            if (smoothing) {
-                s = sampleBilinear(pixels, sw, sh, px, py);
-            } else {
-                int u = std::min(int(px), sw - 1), v = std::min(int(py), sh - 1);
-                s = pixels[size_t(v) * sw + u];
+        const double rowX = inv.c * cy + inv.tx, rowY = inv.d * cy + inv.ty;
+        bool any = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const double cx = target.x + int(i) + 0.5;
+            const double px = inv.a * cx + rowX;
+            const double py = inv.b * cx + rowY;
+            if (!(px >= 0 && py >= 0 && px < sw && py < sh)) {
+                line[i] = 0;
+                continue;
             }
-            const uint32_t sa = pixel::scaleAlpha(s >> 24, m255);
-            if (sa == 0) continue;
-            to[x] = transparent_ ? pixel::overTransparent(to[x], s, sa) : pixel::overOpaque(to[x], s, sa);
+            any = true;
+            line[i] = smoothing ? sampleBilinear(pixels, sw, sh, px, py)
+                                : pixels[size_t(std::min(int(py), sh - 1)) * sw + std::min(int(px), sw - 1)];
         }
+        if (any) blend(y);
     }
     ++version_;
 }

@@ -118,6 +118,20 @@ TEST(BitmapDataDraw, WholePixelPathAgreesWithGeneralPathAndWithCopy) {
         }
 }
 
+TEST(BitmapDataDraw, ScalingPathAgreesWithGeneralPath) {
+    // A shear too small to move any sample sends the same transform down the general path.
+    auto src = pattern(6, 5);
+    for (bool smoothing : {false, true})
+        for (Matrix m : {Matrix{2.5, 0, 0, 1.5, 1.25, -0.5}, Matrix{-1.7, 0, 0, 3, 12, 0.3}}) {
+            auto scaled = make(14, 12, true, 0x40102030), general = scaled->clone();
+            scaled->draw(*src, m, 0.8, nullptr, smoothing);
+            Matrix sheared = m;
+            sheared.b = sheared.c = 1e-300;
+            general->draw(*src, sheared, 0.8, nullptr, smoothing);
+            EXPECT_TRUE(*scaled == *general) << "smoothing " << smoothing << " a " << m.a;
+        }
+}
+
 TEST(BitmapDataDraw, ClipTakesPixelsWhoseCentresAreInside) {
     struct Case {
         Rectangle clip;
