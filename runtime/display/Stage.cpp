@@ -26,8 +26,16 @@ DisplayObject* pickIn(const DisplayObject& o, Point local, const DisplayObject* 
         }
     }
     if (!o.hitTestLocal(local)) return nullptr;
-    const DisplayObject* t = capturer ? capturer : (o.isInteractive() ? &o : o.parent());
-    // A target that does not take the pointer lets it through to what lies beneath.
+    const DisplayObject* t = capturer;
+    if (!t) {
+        if (o.isInteractive() && o.mouseEnabled())
+            t = &o;
+        else if (dynamic_cast<const DisplayObjectContainer*>(&o))
+            return nullptr;  // a container that does not take the pointer is transparent where it draws
+        else
+            t = o.parent();  // a single object that does not take the pointer is part of its container
+    }
+    // A container that does not take the pointer either lets it through to what lies beneath.
     if (!t || !t->mouseEnabled()) return nullptr;
     return const_cast<DisplayObject*>(t);
 }

@@ -12,11 +12,16 @@ namespace rt {
 // The root of the shown tree, fed with input by the backend in window pixel coordinates.
 //
 // Pointer: the target is the topmost visible object under the pointer whose content is hit
-// (pictures by pixel alpha above 0, drawings by filled area, others by hitTestLocal). A hit on
-// a non-interactive object counts for its container; an object with mouseEnabled false lets
-// the pointer through to what lies beneath; an ancestor with mouseChildren false takes the
-// hits of everything inside it (the outermost such ancestor wins). With no target the stage
-// itself is the target. MOUSE_DOWN, MOUSE_UP and MOUSE_MOVE go to the target and bubble;
+// (pictures by pixel alpha above 0, drawings by filled area, others by hitTestLocal):
+//   - a single object that does not take the pointer itself (a shape, a picture, a label with
+//     mouseEnabled false) is part of its container: the hit counts for the container;
+//   - a container with mouseEnabled false is transparent where it draws itself, while its
+//     children still take the pointer;
+//   - an ancestor with mouseChildren false takes the hits of everything inside it (the
+//     outermost such ancestor wins);
+//   - when the object chosen that way has mouseEnabled false, the pointer goes through to
+//     what lies beneath.
+// With no target the stage itself is the target. MOUSE_DOWN, MOUSE_UP and MOUSE_MOVE go to the target and bubble;
 // CLICK follows MOUSE_UP when down and up had the same target. A change of target sends
 // MOUSE_OUT and ROLL_OUT (old side, innermost first), then ROLL_OVER (new side, outermost
 // first) and MOUSE_OVER.

@@ -17,6 +17,14 @@ public:
     Rectangle localContentBounds() const override { return rect; }
 };
 
+// An interactive object without children, like a text field.
+class Tile : public DisplayObject {
+public:
+    Tile(std::string tileName, Rectangle r) : rect(r) { setName(std::move(tileName)); }
+    Rectangle rect;
+    Rectangle localContentBounds() const override { return rect; }
+};
+
 // A non-interactive rectangle, like a shape or a picture.
 class Patch : public DisplayObject {
 public:

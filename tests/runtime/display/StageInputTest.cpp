@@ -13,6 +13,7 @@ namespace {
 using testing::box;
 using testing::Box;
 using testing::Patch;
+using testing::Tile;
 
 std::string nameOf(EventDispatcher* d) {
     auto* o = dynamic_cast<DisplayObject*>(d);
@@ -109,27 +110,33 @@ TEST_F(StageInput, DrawingsAreHitOnTheirFilledAreaOnly) {
 TEST_F(StageInput, MouseEnabledAndMouseChildrenDecideTheTarget) {
     struct Case {
         const char* what;
-        std::function<void(Box& outer, Box& group, Box& label, Patch& icon)> setup;
+        std::function<void(Box& outer, Box& group, Tile& label, Patch& icon)> setup;
         const char* onLabel;
         const char* onIcon;
         const char* onGroup;
     };
     const Case cases[] = {
-        {"defaults", [](Box&, Box&, Box&, Patch&) {}, "label", "group", "group"},
-        {"label off lets the pointer reach the group beneath", [](Box&, Box&, Box& l, Patch&) { l.setMouseEnabled(false); },
+        {"defaults", [](Box&, Box&, Tile&, Patch&) {}, "label", "group", "group"},
+        {"label off counts for its group", [](Box&, Box&, Tile& l, Patch&) { l.setMouseEnabled(false); },
          "group", "group", "group"},
-        {"hidden label", [](Box&, Box&, Box& l, Patch&) { l.setVisible(false); }, "group", "group", "group"},
-        {"group keeps its children's hits", [](Box&, Box& g, Box&, Patch&) { g.setMouseChildren(false); }, "group",
+        {"hidden label", [](Box&, Box&, Tile& l, Patch&) { l.setVisible(false); }, "group", "group", "group"},
+        {"group keeps its children's hits", [](Box&, Box& g, Tile&, Patch&) { g.setMouseChildren(false); }, "group",
          "group", "group"},
-        {"group off, children still take the pointer", [](Box&, Box& g, Box&, Patch&) { g.setMouseEnabled(false); },
-         "label", "back", "back"},
-        {"group and its children off", [](Box&, Box& g, Box&, Patch&) {
+        {"group off: transparent itself, its children still take the pointer",
+         [](Box&, Box& g, Tile&, Patch&) { g.setMouseEnabled(false); }, "label", "back", "back"},
+        {"label off over a group with no area of its own",
+         [](Box&, Box& g, Tile& l, Patch&) {
+             g.rect = {};
+             l.setMouseEnabled(false);
+         },
+         "group", "group", "back"},
+        {"group and its children off", [](Box&, Box& g, Tile&, Patch&) {
              g.setMouseEnabled(false);
              g.setMouseChildren(false);
          },
          "back", "back", "back"},
         {"the outermost container without mouse children wins",
-         [](Box& o, Box& g, Box&, Patch&) {
+         [](Box& o, Box& g, Tile&, Patch&) {
              o.setMouseChildren(false);
              g.setMouseChildren(false);
          },
@@ -139,7 +146,9 @@ TEST_F(StageInput, MouseEnabledAndMouseChildrenDecideTheTarget) {
         stage->removeChildren(1);
         auto outer = box("outer");
         auto group = box("group", {0, 0, 100, 100}, 100, 100);
-        auto label = box("label", {0, 0, 20, 20}, 10, 10);
+        auto label = std::make_shared<Tile>("label", Rectangle{0, 0, 20, 20});
+        label->setX(10);
+        label->setY(10);
         auto icon = std::make_shared<Patch>("icon", Rectangle{0, 0, 20, 20});
         icon->setX(50);
         icon->setY(50);
