@@ -32,6 +32,11 @@ public:
             o->dispatchEvent(e);
         }
     }
+    static void forget(const std::shared_ptr<DisplayObject>& root) {
+        std::vector<std::shared_ptr<DisplayObject>> all;
+        subtree(root, all);
+        for (const auto& o : all) o->onStageAnnounced_ = false;
+    }
     static void detaching(const std::shared_ptr<DisplayObject>& root) {
         std::vector<std::shared_ptr<DisplayObject>> all;
         subtree(root, all);
@@ -47,8 +52,13 @@ public:
 DisplayObjectContainer::DisplayObjectContainer() = default;
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    // Children that live on elsewhere must not point at a dead parent.
-    for (auto& c : children_) c->parent_ = nullptr;
+    // Children that live on elsewhere must not point at a dead parent. Only a dying stage can
+    // have children on a stage; they are off it now and will be announced again when they
+    // are next shown.
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        StageAnnouncer::forget(c);
+    }
 }
 
 bool DisplayObjectContainer::refuse(const char* what) const {

@@ -193,6 +193,15 @@ TEST_F(StageTree, HandlerThatMovesADescendantDuringTheAnnouncementDoesNotRepeatI
     expectEach(counts.removed, 0);
 }
 
+TEST_F(StageTree, ObjectsOfADestroyedStageAreAnnouncedOnTheNextOne) {
+    stage->addChild(p);
+    stage.reset();
+    EXPECT_EQ(p->parent(), nullptr);
+    auto next = std::make_shared<Stage>();
+    next->addChild(p);
+    expectEach(counts.added, 2);
+}
+
 TEST_F(StageTree, EventPhasesFollowTheTree) {
     stage->addChild(p);
     std::vector<std::string> seen;
