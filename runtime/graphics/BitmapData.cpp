@@ -75,11 +75,15 @@ struct CopyArea {
     int dy = 0;
 };
 
-CopyArea clipCopy(const IntRect& srcRect, const IntRect& srcBounds, int dx, int dy, const IntRect& dstBounds) {
+CopyArea clipCopy(const IntRect& srcRect, const IntRect& srcBounds, int destX, int destY, const IntRect& dstBounds) {
     IntRect s = srcRect.intersection(srcBounds);
     if (s.isEmpty()) return {};
-    dx += s.x - srcRect.x;
-    dy += s.y - srcRect.y;
+    // Where the kept part lands; far outside the target it cannot be seen at all.
+    long long x = (long long)destX + s.x - srcRect.x, y = (long long)destY + s.y - srcRect.y;
+    if (x > dstBounds.x + dstBounds.width || y > dstBounds.y + dstBounds.height || x < -(1LL << 30) ||
+        y < -(1LL << 30))
+        return {};
+    const int dx = int(x), dy = int(y);
     IntRect d = IntRect{dx, dy, s.width, s.height}.intersection(dstBounds);
     if (d.isEmpty()) return {};
     return {{s.x + d.x - dx, s.y + d.y - dy, d.width, d.height}, d.x, d.y};

@@ -45,11 +45,13 @@ struct IntRect {
     int height = 0;
     bool operator==(const IntRect&) const = default;
     bool isEmpty() const { return width <= 0 || height <= 0; }
+    // Edges are worked out in 64 bits so that rectangles near the int limits cannot overflow.
     IntRect intersection(const IntRect& o) const {
-        int l = std::max(x, o.x), t = std::max(y, o.y);
-        int r = std::min(x + width, o.x + o.width), b = std::min(y + height, o.y + o.height);
+        long long l = std::max(x, o.x), t = std::max(y, o.y);
+        long long r = std::min<long long>((long long)x + width, (long long)o.x + o.width);
+        long long b = std::min<long long>((long long)y + height, (long long)o.y + o.height);
         if (r <= l || b <= t) return {};
-        return {l, t, r - l, b - t};
+        return {int(l), int(t), int(r - l), int(b - t)};
     }
 };
 

@@ -201,6 +201,20 @@ TEST(BitmapData, CloneDisposeAndCompare) {
     EXPECT_TRUE(*b == *c);
 }
 
+TEST(BitmapData, RectanglesNearIntLimitsDoNotOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    auto src = make(2, 2, true, 0xFF00FF00);
+    auto dst = make(2, 2, true, 0);
+    dst->fillRect({kMax - 1, 0, kMax, 1}, 0xFFFFFFFF);
+    dst->copyPixels(*src, {kMin, kMin, kMax, kMax}, {0, 0});
+    dst->copyPixels(*src, {1, 1, kMax, kMax}, {1e9, -1e9});
+    dst->copyChannel(*src, {kMin + 1, 0, kMax, 2}, {0, 0}, BitmapDataChannel::Green, BitmapDataChannel::Red);
+    expectPixels(*dst, {0, 0, 0, 0});
+    // A source rectangle starting far left still copies its part that lies inside the source.
+    dst->copyPixels(*src, {-1000000, 0, 1000001, 1}, {-1000000, 0});
+    expectPixels(*dst, {0xFF00FF00, 0, 0, 0});
+}
+
 TEST(BitmapData, NotANumberIsRefusedQuietly) {
     auto src = make(1, 1, true, 0xFFFFFFFF);
     auto dst = make(2, 2, true, 0);
