@@ -1,8 +1,5 @@
 #include "engine/complexcodes/CodeText.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 
 namespace lumora {
 
@@ -104,30 +101,6 @@ std::vector<std::string> CodeText::splitVariables(std::string_view text) {
     }
     emit(text.substr(pieceStart));
     return pieces;
-}
-
-int CodeText::readId(std::string_view text) {
-    std::string s(text);
-    size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
-    s = s.substr(b, e - b);
-    if (s.empty()) return 0;
-    double d = 0;
-    char* endp = nullptr;
-    bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    if (hex) {
-        d = static_cast<double>(std::strtoull(s.c_str() + 2, &endp, 16));
-    } else {
-        if (s.find_first_not_of("0123456789+-.eE") != std::string::npos) return 0;
-        d = std::strtod(s.c_str(), &endp);
-    }
-    if (endp != s.c_str() + s.size() || !std::isfinite(d)) return 0;
-    double t = std::trunc(d);
-    double m = std::fmod(t, 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    auto u = static_cast<uint32_t>(m);
-    return static_cast<int32_t>(u);
 }
 
 }  // namespace lumora

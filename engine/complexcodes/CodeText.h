@@ -24,9 +24,6 @@ public:
     // Cuts argument text into pieces at commas and around bracketed groups; each piece loses one
     // run of white space (the leading one, else the trailing one); empty pieces are dropped.
     static std::vector<std::string> splitVariables(std::string_view arguments);
-    // Reads the id after a reference sign: a number cut toward zero into 32 bits, 0 when the text
-    // is not a number.
-    static int readId(std::string_view text);
 };
 
 }  // namespace lumora

@@ -78,12 +78,5 @@ TEST(CodeText, CommandAndArgumentCut) {
     }
 }
 
-TEST(CodeText, ReadIdCutsTowardZeroAndWraps) {
-    const std::pair<const char*, int> cases[] = {
-        {"12", 12}, {"3.99", 3}, {"-3.99", -3}, {"abc", 0}, {"", 0}, {"0x10", 16},
-        {"4294967297", 1}, {"2147483648", -2147483647 - 1}, {"1e3", 1000}, {"2]", 0}};
-    for (auto [text, id] : cases) EXPECT_EQ(CodeText::readId(text), id) << text;
-}
-
 }  // namespace
 }  // namespace lumora
