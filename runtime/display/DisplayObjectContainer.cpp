@@ -97,8 +97,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
         child->parent_->removeChild(child.get());
         // A handler of the removal may have placed the child somewhere again.
         if (child->parent_) return refuse("child was moved while it was being removed"), nullptr;
-        if (contains(child.get()) || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
-                                      static_cast<DisplayObjectContainer*>(child.get())->contains(this)))
+        // ... or moved this container into the child.
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()); c && c->contains(this))
             return refuse("cannot add an object into its own descendant"), nullptr;
     }
 

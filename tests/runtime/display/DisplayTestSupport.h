@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/DisplayObjectContainer.h"
