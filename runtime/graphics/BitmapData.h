@@ -81,8 +81,11 @@ public:
                      BitmapDataChannel destChannel);
     // Blends src over this picture through m (source pixel (u, v) covers the parallelogram that m
     // maps [u, u+1) x [v, v+1) to). A target pixel is covered when m maps some source point to its
-    // centre; it then takes the nearest source pixel, or with smoothing a bilinear mix of the four
-    // nearest (edges clamped). alpha scales the source alpha; clip is in this picture's coordinates.
+    // centre; it then takes the source pixel under that point, or with smoothing a bilinear mix of
+    // the four nearest (weights in 1/256 steps, colours mixed premultiplied so clear pixels add no
+    // colour, edges clamped). alpha scales the source alpha; clip is in this picture's coordinates
+    // and keeps the pixels whose centres lie inside it. Whole-pixel moves blend rows directly and
+    // give the same pixels as copyPixels with mergeAlpha.
     void draw(const BitmapData& src, const Matrix& m, double alpha = 1.0, const Rectangle* clip = nullptr,
               bool smoothing = false);
 

@@ -86,6 +86,71 @@ TEST(Graphics, HitTestFindsFilledAreasOnly) {
     for (const auto& c : cases) EXPECT_EQ(g.hitTest(c.p), c.hit) << c.p.x << "," << c.p.y;
 }
 
+TEST(Graphics, RenderedCoverageAgreesWithHitTest) {
+    Graphics g;
+    g.beginFill(0x3366CC);
+    g.drawRoundRect(2, 2, 40, 30, 16, 12);
+    g.drawCircle(60, 20, 12);
+    g.drawEllipse(30, 10, 50, 5);  // overlaps both: cuts holes where it does
+    g.endFill();
+    auto target = BitmapData::create(80, 40, true, 0);
+    g.render(*target, Matrix{});
+    int full = 0, clear = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            uint32_t a = target->getPixel32(x, y) >> 24;
+            if (a == 255) {
+                ++full;
+                EXPECT_TRUE(g.hitTest({x + 0.5, y + 0.5})) << x << "," << y;
+                EXPECT_EQ(target->getPixel(x, y), 0x3366CCu) << x << "," << y;
+            } else if (a == 0) {
+                ++clear;
+                EXPECT_FALSE(g.hitTest({x + 0.5, y + 0.5})) << x << "," << y;
+            }
+        }
+    EXPECT_GT(full, 1000);
+    EXPECT_GT(clear, 1000);
+    EXPECT_EQ(target->getPixel32(2, 2) >> 24, 0u) << "the rounded corner is left out";
+    EXPECT_EQ(target->getPixel32(35, 12) >> 24, 0u) << "the overlap of two shapes is a hole";
+}
+
+TEST(Graphics, LinesCoverTheirWidth) {
+    struct Case {
+        const char* name;
+        double thickness;
+        double y;
+        int firstRow, lastRow;  // rows fully covered at x = 5
+    };
+    const Case cases[] = {
+        {"two pixels", 2, 5, 4, 5},
+        {"four pixels", 4, 6, 4, 7},
+        {"hairline", 0, 5.5, 5, 5},
+    };
+    for (const auto& c : cases) {
+        Graphics g;
+        g.lineStyle(c.thickness, 0xFF0000);
+        g.moveTo(1, c.y);
+        g.lineTo(9, c.y);
+        auto target = BitmapData::create(12, 12, true, 0);
+        g.render(*target, Matrix{});
+        for (int y = 0; y < 12; ++y) {
+            bool in = y >= c.firstRow && y <= c.lastRow;
+            EXPECT_EQ(target->getPixel32(5, y), in ? 0xFFFF0000u : 0u) << c.name << " row " << y;
+        }
+        EXPECT_EQ(target->getPixel32(11, int(c.y)), 0u) << c.name << ": the line ends";
+    }
+    // A hairline stays one pixel wide when scaled up.
+    Graphics g;
+    g.lineStyle(0, 0x0000FF);
+    g.moveTo(0, 1.25);
+    g.lineTo(5, 1.25);
+    auto target = BitmapData::create(12, 12, true, 0);
+    g.render(*target, Matrix::scaling(2, 2));
+    EXPECT_EQ(target->getPixel32(5, 2), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(5, 1), 0u);
+    EXPECT_EQ(target->getPixel32(5, 3), 0u);
+}
+
 TEST(Graphics, BoundsIncludeLines) {
     struct Case {
         const char* name;
