@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <jpeglib.h>
 
 namespace rt {
 namespace {
@@ -77,6 +80,56 @@ TEST(ImageCodec, JpegRoundTripWithinTolerance) {
     }
     EXPECT_LT(encodeJpeg(*original, 10).size(), encodeJpeg(*original, 100).size());
     EXPECT_FALSE(encodeJpeg(*original, -5).empty()) << "quality is clamped";
+}
+
+// A uniform 8x8 four-channel JPEG holding the given stored values, as print-oriented writers make.
+std::vector<uint8_t> cmykJpeg(uint8_t c, uint8_t m, uint8_t y, uint8_t k) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    uint8_t row[32];
+    for (int x = 0; x < 8; ++x) {
+        row[x * 4] = c;
+        row[x * 4 + 1] = m;
+        row[x * 4 + 2] = y;
+        row[x * 4 + 3] = k;
+    }
+    while (info.next_scanline < 8) {
+        JSAMPROW r = row;
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+TEST(ImageCodec, FourChannelJpegBecomesRgb) {
+    struct Case {
+        uint8_t c, m, y, k;
+        uint32_t expected;
+    };
+    // Stored values are inverted inks: 255 means no ink.
+    const Case cases[] = {{255, 0, 0, 255, 0xFFFF0000}, {255, 255, 255, 128, 0xFF808080}, {255, 255, 255, 255, 0xFFFFFFFF}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto picture = decode(cmykJpeg(c.c, c.m, c.y, c.k), &error);
+        ASSERT_TRUE(picture) << error;
+        uint32_t got = picture->getPixel32(3, 3);
+        for (int sh : {24, 16, 8, 0}) EXPECT_NEAR(int((got >> sh) & 0xFF), int((c.expected >> sh) & 0xFF), 3) << std::hex << got;
+    }
 }
 
 TEST(ImageCodec, BadBytesAreRefusedWithAMessage) {
