@@ -1,0 +1,65 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/ClipAccess.h"
+#include "engine/ClipFileLoader.h"
+#include "engine/EngineHooks.h"
+#include "engine/GameSettingsState.h"
+#include "engine/LibraryState.h"
+
+namespace lumora {
+
+class CustomVariable;
+class ItemBase;
+class Menu;
+class SystemVariable;
+class VariableBase;
+
+// All state of one loaded game module: the node arena and every registry the engine's static
+// facades (Variables, SystemVariables, CustomVariables, Menus, Items, MenuItems, GameSettings,
+// Library) read. Nodes live as long as the context; references between them are plain pointers.
+// Tests and hosts start a fresh engine with reset().
+class EngineContext {
+public:
+    EngineContext();
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    // The context in use; one is made on first use.
+    static EngineContext& current();
+    // Drops the context in use, with every node, menu, item and asset; the next use starts fresh.
+    static void reset();
+
+    EngineHooks& hooks() { return *hooks_; }
+    void setHooks(std::unique_ptr<EngineHooks> hooks);
+
+    // Every node in creation order (appended when its construction begins) and their owners.
+    std::vector<VariableBase*> variables;
+    std::vector<std::unique_ptr<VariableBase>> arena;
+
+    // Id tables are maps: the answers of a table grown to id + 1, without allocating for ids
+    // such as 2000000000 that a definition may name.
+    std::map<int, SystemVariable*> systemVariables;
+    std::vector<SystemVariable*> systemVariablesInOrder;
+    std::map<int, CustomVariable*> customVariables;
+    std::vector<CustomVariable*> customVariablesInOrder;
+
+    std::map<int, Menu*> menus;
+    std::map<int, ItemBase*> items;
+    std::vector<ItemBase*> menuItemsInOrder;
+
+    GameSettingsState settings;
+    LibraryState library;
+    // How clip files held as bytes become display objects; none leaves them as bytes.
+    std::unique_ptr<ClipFileLoader> clipLoader;
+    // How clips are recognised and copied; the base knows none.
+    std::unique_ptr<ClipAccess> clips = std::make_unique<ClipAccess>();
+
+private:
+    std::unique_ptr<EngineHooks> hooks_;
+};
+
+}  // namespace lumora

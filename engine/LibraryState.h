@@ -1,0 +1,39 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runtime/dynamic/Value.h"
+
+namespace pugi {
+class xml_document;
+}
+namespace rt {
+class BitmapData;
+class DisplayObject;
+}  // namespace rt
+
+namespace lumora {
+
+class LibraryReloader;
+
+// A decoded sound is the audio player's business; the library only keeps it under its path.
+using LibrarySound = std::shared_ptr<void>;
+
+// One asset of the library: a decoded picture, a byte block, a display object (the root of a
+// re-loaded clip file), a parsed document or a sound.
+using LibraryAsset = std::variant<std::shared_ptr<rt::BitmapData>, std::shared_ptr<const rt::Bytes>,
+                                  std::shared_ptr<rt::DisplayObject>, std::shared_ptr<pugi::xml_document>,
+                                  LibrarySound>;
+
+struct LibraryState {
+    std::map<std::string, LibraryAsset> files;
+    std::deque<std::string> filesToReloadAsSWF;
+    // Re-loads in flight; kept until the engine goes so their completions have an owner.
+    std::vector<std::unique_ptr<LibraryReloader>> reloaders;
+};
+
+}  // namespace lumora
