@@ -35,6 +35,13 @@ public:
     static const AppFolders& current();
     static void setCurrent(const AppFolders& folders);
 
+    // The same folders with another storage folder (the --storage option).
+    AppFolders withStorage(std::filesystem::path storage) const {
+        Paths p = paths_;
+        p.storage = std::move(storage);
+        return AppFolders(std::move(p));
+    }
+
     const std::filesystem::path& packaged() const { return paths_.packaged; }
     const std::filesystem::path& storage() const { return paths_.storage; }
     const std::filesystem::path& documents() const { return paths_.documents; }

@@ -32,6 +32,10 @@ public:
                 errorText = e.as<ErrorEvent>()->text;
             });
     }
+    void TearDown() override {
+        loader->unloadAndStop();
+        ModuleFixture::TearDown();
+    }
     Entries game(const std::string& rootClass = "GameRoot", const std::string& bundle = "test-game") {
         return {{"module.xml", manifest(rootClass, bundle)},
                 {"definition.xml", "<game name=\"Wobbleton Stables\"/>"},
