@@ -5,6 +5,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/FrameBlend.h"
 
 namespace rt {
 namespace {
@@ -16,23 +17,40 @@ struct PaintContext {
     bool forceSmoothing;
 };
 
-void paintOwn(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
-    auto* bitmap = ctx.forceSmoothing ? dynamic_cast<const Bitmap*>(&obj) : nullptr;
-    if (!bitmap || bitmap->smoothing()) {
-        obj.paint(ctx.target, m, alpha, ctx.clip);
+bool isPlain(const Matrix& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1; }
+bool isWhole(double v) { return std::floor(v) == v && std::fabs(v) < 1e9; }
+
+// Pictures are placed the way Bitmap::paint places them: "always" snaps to whole pixels, "auto"
+// snaps when the picture is neither scaled nor rotated.
+Matrix snappedFor(const Bitmap& bitmap, const Matrix& m) {
+    Matrix out = m;
+    if (bitmap.pixelSnapping() == "always" || (bitmap.pixelSnapping() == "auto" && isPlain(m))) {
+        out.tx = std::round(m.tx);
+        out.ty = std::round(m.ty);
+    }
+    return out;
+}
+
+void paintBitmap(const Bitmap& bitmap, const Matrix& m, double alpha, const PaintContext& ctx) {
+    const auto& data = bitmap.bitmapData();
+    if (!data || data->disposed()) return;
+    const Matrix placed = snappedFor(bitmap, m);
+    // A whole-pixel move onto the opaque frame: the same pixels as drawing through the matrix
+    // (which ignores smoothing for such moves), by the renderer's own row blend.
+    if (!ctx.clip && !ctx.target.transparent() && isPlain(placed) && isWhole(placed.tx) && isWhole(placed.ty)) {
+        FrameBlend::overOpaque(ctx.target, *data, static_cast<int>(placed.tx), static_cast<int>(placed.ty),
+                               FrameBlend::alphaFactor(alpha), ctx.target.rect());
         return;
     }
-    // A snapshot asked for smoothing: the picture is drawn as Bitmap::paint draws it, snapped to
-    // whole pixels the same way, but sampled bilinearly.
-    const auto& data = bitmap->bitmapData();
-    if (!data || data->disposed()) return;
-    Matrix snapped = m;
-    bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
-    if (bitmap->pixelSnapping() == "always" || (bitmap->pixelSnapping() == "auto" && plain)) {
-        snapped.tx = std::round(m.tx);
-        snapped.ty = std::round(m.ty);
-    }
-    ctx.target.draw(*data, snapped, alpha, ctx.clip, true);
+    // A snapshot may ask for smoothing of every picture in it.
+    ctx.target.draw(*data, placed, alpha, ctx.clip, ctx.forceSmoothing || bitmap.smoothing());
+}
+
+void paintOwn(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
+    if (auto* bitmap = dynamic_cast<const Bitmap*>(&obj))
+        paintBitmap(*bitmap, m, alpha, ctx);
+    else
+        obj.paint(ctx.target, m, alpha, ctx.clip);
 }
 
 // Paints obj's own content and its subtree; `m` and `alpha` already include obj's own.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ TEST_F(StageFixture, SmallTreeRendersPixelExact) {
     const uint32_t bg = 0xFF000000u | kBackground;
     // An opaque picture, 2 x 2 at (1, 1).
     stage->addChild(bitmapAt(solid(2, 2, 0xFFFF0000, false), 1, 1));
-    // A 1 x 1 picture scaled to 2 x 2 at (4, 0), at half alpha: source alpha (255 * 128) >> 8.
+    // A 1 x 1 picture scaled to 2 x 2 at (4, 0), at half alpha: the multiplier step is
+    // round(0.5 * 255) = 128, so the source alpha becomes (255 * 128 + 127) / 255 = 128.
     auto scaled = bitmapAt(solid(1, 1, 0xFF00FF00), 4, 0);
     scaled->setScaleX(2);
     scaled->setScaleY(2);
@@ -76,7 +78,7 @@ TEST_F(StageFixture, SmallTreeRendersPixelExact) {
     auto hidden = bitmapAt(solid(2, 2, 0xFFFFFFFF), 6, 4);
     hidden->setVisible(false);
     stage->addChild(hidden);
-    // Half alpha inside half alpha: a quarter, source alpha (255 * 64) >> 8.
+    // Half alpha inside half alpha: a quarter, step round(0.25 * 255) = 64, source alpha 64.
     auto group = std::make_shared<Sprite>();
     group->setAlpha(0.5);
     group->setX(7);
@@ -89,7 +91,7 @@ TEST_F(StageFixture, SmallTreeRendersPixelExact) {
     renderer.render();
 
     const uint32_t R = 0xFFFF0000, B = 0xFF0000FF;
-    const uint32_t g = over(0x00FF00, bg, 127), y = over(0xFFFF00, bg, 63);
+    const uint32_t g = over(0x00FF00, bg, 128), y = over(0xFFFF00, bg, 64);
     expectFrame({
         {bg, bg, bg, bg, g, g, bg, bg},
         {bg, R, R, bg, g, g, bg, bg},
@@ -123,28 +125,49 @@ TEST_F(StageFixture, FullyTransparentAndZeroAlphaSubtreesLeaveTheBackground) {
     expectFrame({{bg, bg}});
 }
 
-// Pictures at fractional positions go through the picture's own drawing: the frame must equal a
-// direct draw of the same picture through the same matrix onto the background.
-TEST_F(StageFixture, FrameAgreesWithDirectDrawAtFractionalOffsets) {
-    auto data = BitmapData::create(3, 2, true, 0);
-    const uint32_t px[] = {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFF808080, 0x01FFFFFF, 0xC0123456};
-    for (int i = 0; i < 6; ++i) data->setPixel32(i % 3, i / 3, px[i]);
-    stage->setWindowSize(7, 5);
-    for (double offset : {0.0, 1.0, 1.3, 1.5, 1.7, -0.5, 2.25}) {
-        for (bool smoothing : {false, true}) {
-            SCOPED_TRACE("offset " + std::to_string(offset) + (smoothing ? " smoothed" : ""));
-            stage->removeChildren();
-            auto b = std::make_shared<Bitmap>(data, "never", smoothing);
-            b->setX(offset);
-            b->setY(offset * 0.5 + 1);
-            b->setAlpha(0.75);
-            stage->addChild(b);
-            renderer.render();
+// The renderer places pictures by its own row blend where it can and through the picture's
+// drawing elsewhere; either way the frame must equal drawing the picture through the matrix that
+// Bitmap places it with, onto the same background. Every alpha value and a varied background.
+struct PlacementCase {
+    double x, y;
+    const char* snapping;
+    bool smoothing;
+    double alpha;
+};
 
-            auto expected = BitmapData::create(7, 5, false, 0xFF000000u | kBackground);
-            expected->draw(*data, b->transformMatrix(), 0.75, nullptr, smoothing);
-            EXPECT_TRUE(renderer.frame().compare(*expected));
+TEST_F(StageFixture, FrameAgreesWithDrawingThePictureDirectly) {
+    auto back = BitmapData::create(24, 20, false, 0);
+    for (int i = 0; i < 24 * 20; ++i) back->setPixel32(i % 24, i / 24, 0xFF000000u | (uint32_t(i) * 2654435761u >> 8));
+    auto picture = BitmapData::create(16, 16, true, 0);
+    for (int i = 0; i < 256; ++i)
+        picture->setPixel32(i % 16, i / 16, (uint32_t(i) << 24) | ((uint32_t(i) * 40503u + 12345u) & 0xFFFFFF));
+    stage->setWindowSize(24, 20);
+
+    const PlacementCase cases[] = {
+        {0, 0, "auto", false, 1.0},   {3, 2, "auto", false, 1.0},   {3, 2, "auto", false, 0.6},
+        {-5, 9, "auto", true, 0.3},   {3.4, 2.6, "auto", false, 1}, {10.5, 1.5, "always", false, 0.9},
+        {1.3, 1.7, "never", false, 1}, {1.5, 2.25, "never", true, 0.75}, {20, 15, "auto", false, 1.0},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + c.snapping + (c.smoothing ? " smooth" : "") +
+                     " alpha " + std::to_string(c.alpha));
+        stage->removeChildren();
+        stage->addChild(std::make_shared<Bitmap>(back));
+        auto b = std::make_shared<Bitmap>(picture, c.snapping, c.smoothing);
+        b->setX(c.x);
+        b->setY(c.y);
+        b->setAlpha(c.alpha);
+        stage->addChild(b);
+        renderer.render();
+
+        Matrix placed = b->transformMatrix();
+        if (std::string(c.snapping) != "never") {
+            placed.tx = std::round(placed.tx);
+            placed.ty = std::round(placed.ty);
         }
+        auto expected = back->clone();
+        expected->draw(*picture, placed, c.alpha, nullptr, c.smoothing);
+        EXPECT_TRUE(renderer.frame().compare(*expected));
     }
 }
 
@@ -258,7 +281,7 @@ TEST(DrawDisplayObject, IgnoresTheObjectsOwnPlacementButKeepsItsChildren) {
     EXPECT_EQ(target->getPixel32(0, 0), 0u);
     EXPECT_EQ(target->getPixel32(1, 0), 0u);
     EXPECT_EQ(target->getPixel32(2, 0), 0xFFFF0000u);
-    EXPECT_EQ(target->getPixel32(3, 0), 0x7F0000FFu);  // (255 * 128) >> 8 onto transparent
+    EXPECT_EQ(target->getPixel32(3, 0), 0x800000FFu);  // alpha 128 onto an empty picture
     EXPECT_EQ(target->getPixel32(4, 0), 0u);
 }
 
