@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/events/ScriptFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class PluginContract : public ScriptFixture {};
+
+bool libraryWithDollData(const std::string& path, pugi::xml_document& out) {
+    if (path != "plugins/doll/plugin-data.xml") return false;
+    return static_cast<bool>(out.load_string("<data><doll id=\"1\"/></data>"));
+}
+
+TEST_F(PluginContract, DataDocumentComesFromTheLibraryOrIsAnEmptyXmlRoot) {
+    auto* unnamed = PlayerPluginInterfacer::create<TestPlugin>();
+    EXPECT_EQ(unnamed->_pluginName, "default");
+    EXPECT_STREQ(unnamed->xml.document_element().name(), "xml");
+    EXPECT_FALSE(unnamed->xml.document_element().first_child());
+
+    PlayerPluginInterfacerBase::setDocumentSource(libraryWithDollData);
+    auto* doll = PlayerPluginInterfacer::create<TestPlugin>("doll");
+    PlayerPluginInterfacerBase::setDocumentSource(nullptr);
+    EXPECT_STREQ(doll->xml.document_element().name(), "data");
+    EXPECT_TRUE(doll->xml.document_element().child("doll"));
+}
+
+TEST_F(PluginContract, EveryInitiationCallsAfterPreloaderInLoadOrder) {
+    std::vector<std::string> calls;
+    plugin->onAfterPreloader = [&] { calls.push_back("test"); };
+    auto* second = PlayerPluginInterfacer::create<TestPlugin>();
+    second->onAfterPreloader = [&] {
+        calls.push_back("second");
+        // A plug-in made during the pass is called in the same pass.
+        if (PlayerPluginInterfacer::pluginsLoaded().size() == 2)
+            PlayerPluginInterfacer::create<TestPlugin>()->onAfterPreloader = [&] { calls.push_back("third"); };
+    };
+    EngineContext::current().hooks().afterPreloader();
+    EngineContext::current().hooks().afterPreloader();
+    EXPECT_EQ(calls, (std::vector<std::string>{"test", "second", "third", "test", "second", "third"}));
+}
+
+TEST_F(PluginContract, FunctionsFilledInAfterPreloaderDecodeFromThatInitiation) {
+    // First initiation: the function does not exist yet, and reports stay quiet.
+    ComplexCodes::setFirstTry(true);
+    auto* node = decoded<Action>("action[late-act, ^LATE_NODE@1]");
+    auto* late = PlayerPluginInterfacer::create<TestPlugin>();
+    late->onAfterPreloader = [late] {
+        late->actionFunctions["late-act"] = Functions::create<TableFunction>("ACTION", "late-act", "", "{0}", "ACTION");
+        if (!late->hasLoadedIntoSystem) {
+            late->hasLoadedIntoSystem = true;
+            auto* piece = Variables::make<VariableBase>();
+            piece->type = "LATE_NODE";
+            piece->id = 1;
+        }
+    };
+    EXPECT_FALSE(node->decifered);
+    EXPECT_TRUE(errors.empty());
+    // Second initiation: the hook registers the function and its node; the decode-all pass then
+    // finds both.
+    EngineContext::current().hooks().afterPreloader();
+    node->setup();
+    EXPECT_TRUE(node->decifered);
+    EXPECT_EQ(node->chosenVariables[0]->type, "LATE_NODE");
+}
+
+TEST_F(PluginContract, CreatePluginUsesTheRegisteredFactory) {
+    int made = 0;
+    ScriptHooks::setPluginFactory(EngineHooks::Plugin::AudioManager, [&] {
+        ++made;
+        PlayerPluginInterfacer::create<TestPlugin>("audio");
+    });
+    EngineContext::current().hooks().createPlugin(EngineHooks::Plugin::AudioManager);
+    EngineContext::current().hooks().createPlugin(EngineHooks::Plugin::DressUp);  // none registered
+    ScriptHooks::setPluginFactory(EngineHooks::Plugin::AudioManager, nullptr);
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(PlayerPluginInterfacer::pluginsLoaded().size(), 2u);
+    EXPECT_EQ(PlayerPluginInterfacer::pluginsLoaded().back()->_pluginName, "audio");
+}
+
+}  // namespace
+}  // namespace lumora::testing
