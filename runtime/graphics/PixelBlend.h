@@ -36,6 +36,22 @@ inline constexpr uint32_t overOpaque(uint32_t d, uint32_t s, uint32_t sa) {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
+// n / (a * 255) rounded down, for 1 <= a <= 255 and n < 2^26, by multiplying with a reciprocal:
+// with m = ceil(2^42 / d) the product's top bits are the exact quotient for every such n.
+struct Reciprocals {
+    uint64_t m[256] = {};
+    constexpr Reciprocals() {
+        for (uint64_t a = 1; a < 256; ++a) {
+            uint64_t d = a * 255;
+            m[a] = ((uint64_t{1} << 42) + d - 1) / d;
+        }
+    }
+};
+inline constexpr Reciprocals kReciprocals{};
+inline constexpr uint32_t divideByAlpha255(uint32_t n, uint32_t a) {
+    return static_cast<uint32_t>((uint64_t{n} * kReciprocals.m[a]) >> 42);
+}
+
 // Source over onto a pixel with straight alpha; sa is the (already scaled) source alpha.
 inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
     if (sa == 0) return d;
@@ -47,7 +63,7 @@ inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
     uint32_t den = a * 255;
     uint32_t ws = sa * 255, wd = da * ia;
     auto mix = [&](int shift) {
-        uint32_t c = (((s >> shift) & 0xFF) * ws + ((d >> shift) & 0xFF) * wd + den / 2) / den;
+        uint32_t c = divideByAlpha255(((s >> shift) & 0xFF) * ws + ((d >> shift) & 0xFF) * wd + den / 2, a);
         return c << shift;
     };
     return (a << 24) | mix(16) | mix(8) | mix(0);
@@ -56,5 +72,11 @@ inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
 // Rows of n pixels: dst[i] := src[i] over dst[i], source alpha scaled by m255 (255 = unchanged).
 void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
+
+// The opaque-target row blend runs on the widest vector unit the processor has; each path gives
+// the same pixels. The chosen path can be named so that tests cover every one this machine has.
+enum class BlendPath { Scalar, Vector128, Vector256 };
+bool blendPathAvailable(BlendPath path);
+void blendRowOntoOpaqueWith(BlendPath path, uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 
 }  // namespace rt::pixel

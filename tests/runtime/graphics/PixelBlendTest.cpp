@@ -21,6 +21,28 @@ TEST(PixelBlend, Div255RoundsToNearestOverWholeRange) {
     for (uint32_t x = 0; x <= 65025; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
 }
 
+TEST(PixelBlend, ReciprocalDivisionIsExact) {
+    for (uint32_t a = 1; a < 256; ++a) {
+        const uint32_t d = a * 255;
+        // Every quotient boundary (multiples of d and one below them), up to the largest numerator used.
+        for (uint32_t q = 0; q * d < 2 * 255 * 255 * 255 + d; ++q)
+            for (uint32_t n : {q * d, q * d + d - 1, q * d + d / 2})
+                ASSERT_EQ(divideByAlpha255(n, a), n / d) << n << " / " << d;
+    }
+}
+
+TEST(PixelBlend, TransparentRuleMatchesPlainDivision) {
+    for (uint32_t sa = 1; sa < 255; sa += 3)
+        for (uint32_t da = 1; da < 255; da += 7)
+            for (uint32_t s : {0u, 77u, 255u})
+                for (uint32_t d : {0u, 128u, 255u}) {
+                    uint32_t ia = 255 - sa, a = sa + (da * ia + 127) / 255, den = a * 255;
+                    uint32_t c = (s * sa * 255 + d * da * ia + den / 2) / den;
+                    uint32_t got = overTransparent((da << 24) | (d << 16) | d, (sa << 24) | (s << 16) | s, sa);
+                    ASSERT_EQ(got, (a << 24) | (c << 16) | c) << sa << " " << da << " " << s << " " << d;
+                }
+}
+
 TEST(PixelBlend, KnownValues) {
     struct Case {
         uint32_t dst, src;
@@ -63,23 +85,27 @@ TEST(PixelBlend, OpaqueRuleMatchesReferenceForAllAlphas) {
             }
 }
 
-TEST(PixelBlend, RowsAgreeWithPixelRuleIncludingVectorAndTail) {
-    // 4-pixel groups of all-clear, all-solid and mixed alpha, then a tail of 3 pixels.
+TEST(PixelBlend, RowsAgreeWithPixelRuleOnEveryPath) {
+    // Groups of 8 and 4 pixels that are all clear, all solid or mixed, then an odd tail.
     std::vector<uint32_t> src, dstO, dstT;
-    for (uint32_t i = 0; i < 31; ++i) {
-        uint32_t a = (i < 4) ? 0 : (i < 8) ? 255 : (i * 37) % 256;
+    for (uint32_t i = 0; i < 47; ++i) {
+        uint32_t a = (i < 8) ? 0 : (i < 16) ? 255 : (i < 20) ? 0 : (i < 24) ? 255 : (i * 37) % 256;
         src.push_back((a << 24) | (i * 2654435761u & 0xFFFFFF));
         dstO.push_back(0xFF000000u | (i * 40503u & 0xFFFFFF));
         dstT.push_back((((i * 91) % 256) << 24) | (i * 40503u & 0xFFFFFF));
     }
     for (uint32_t m255 : {255u, 200u, 1u}) {
-        auto o = dstO, t = dstT;
-        blendRowOntoOpaque(o.data(), src.data(), src.size(), m255);
+        auto t = dstT;
         blendRowOntoTransparent(t.data(), src.data(), src.size(), m255);
-        for (size_t i = 0; i < src.size(); ++i) {
-            uint32_t sa = scaleAlpha(src[i] >> 24, m255);
-            EXPECT_EQ(o[i], overOpaque(dstO[i], src[i], sa)) << i << " m=" << m255;
-            EXPECT_EQ(t[i], overTransparent(dstT[i], src[i], sa)) << i << " m=" << m255;
+        for (size_t i = 0; i < src.size(); ++i)
+            EXPECT_EQ(t[i], overTransparent(dstT[i], src[i], scaleAlpha(src[i] >> 24, m255))) << i << " m=" << m255;
+        for (BlendPath path : {BlendPath::Scalar, BlendPath::Vector128, BlendPath::Vector256}) {
+            if (!blendPathAvailable(path)) continue;
+            auto o = dstO;
+            blendRowOntoOpaqueWith(path, o.data(), src.data(), src.size(), m255);
+            for (size_t i = 0; i < src.size(); ++i)
+                EXPECT_EQ(o[i], overOpaque(dstO[i], src[i], scaleAlpha(src[i] >> 24, m255)))
+                    << i << " m=" << m255 << " path " << int(path);
         }
     }
 }
