@@ -61,6 +61,14 @@ bool SdlBackend::init(int width, int height, const std::string& title, std::stri
 void SdlBackend::pollInput(Stage& stage, EventLoop& loop) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event, stage, loop);
+    showHandCursor(stage.wantsHandCursor());
+}
+
+void SdlBackend::showHandCursor(bool hand) {
+    if (!window_ || hand == handShown_) return;
+    if (hand && !handCursor_) handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_SetCursor(hand && handCursor_ ? handCursor_ : SDL_GetDefaultCursor());
+    handShown_ = hand;
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) {
@@ -178,6 +186,9 @@ bool SdlBackend::setClipboardText(const std::string& text) {
 
 void SdlBackend::shutdown() {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (handCursor_) SDL_FreeCursor(handCursor_);
+    handCursor_ = nullptr;
+    handShown_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr;

@@ -7,13 +7,15 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace rt {
 
 // A desktop window through SDL2: resizable, opened at the stage's size, each frame uploaded to a
 // streaming ARGB8888 texture and shown scaled to the window. Mouse, touch (first finger), keys,
-// text input, window size and focus go to the stage; the close button ends the loop.
+// text input, window size and focus go to the stage; the close button ends the loop. The
+// pointer shows a hand over buttons that ask for one.
 class SdlBackend final : public Backend {
 public:
     SdlBackend() = default;
@@ -33,6 +35,7 @@ public:
 
 private:
     bool ensureTexture(int width, int height);
+    void showHandCursor(bool hand);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -41,6 +44,8 @@ private:
     int textureHeight_ = 0;
     const BitmapData* uploaded_ = nullptr;
     uint64_t uploadedVersion_ = 0;
+    SDL_Cursor* handCursor_ = nullptr;
+    bool handShown_ = false;
     double nextFrameMs_ = -1;
     int64_t fingerId_ = -1;
     bool sdlStarted_ = false;
