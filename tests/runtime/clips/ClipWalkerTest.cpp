@@ -1,0 +1,125 @@
+#include "runtime/clips/ClipWalker.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/clips/ClipSnapshot.h"
+#include "runtime/graphics/BitmapData.h"
+#include "tests/runtime/clips/ClipTestSupport.h"
+
+namespace rt {
+namespace {
+
+// root: [0 shape "s0", 1 clip "a": [0 shape "s1", 1 clip "b": [0 shape "s2"]], 2 clip "c"]
+const char* kTree = R"(<clips root="Root">
+  <symbol name="Root">
+    <layer kind="shape" name="s0"/>
+    <layer kind="clip" symbol="A" name="a"/>
+    <layer kind="clip" symbol="C" name="c"/>
+  </symbol>
+  <symbol name="A">
+    <layer kind="shape" name="s1"/>
+    <layer kind="clip" symbol="B" name="b"/>
+  </symbol>
+  <symbol name="B"><layer kind="shape" name="s2"/></symbol>
+  <symbol name="C"/>
+</clips>)";
+
+TEST(ClipWalker, IndexPathsUnderBothPolicies) {
+    auto file = testing::clipsFrom(kTree);
+    auto root = file->root();
+    using P = ClipWalker::Policy;
+    struct Case {
+        const char* path;
+        P policy;
+        const char* expected;  // instance name of the part reached, null for none
+    };
+    const Case cases[] = {
+        {"1,1", P::ClipsOnly, "b"},
+        {"0,1", P::ClipsOnly, "a"},        // the shape leaves the walk on the root
+        {"1,0", P::ClipsOnly, "a"},
+        {"1,1,0,0", P::ClipsOnly, "b"},
+        {"1,1,1", P::ClipsOnly, nullptr},  // b has one child
+        {"2", P::ClipsOnly, "c"},
+        {"2,0", P::ClipsOnly, nullptr},    // c has none
+        {"3", P::ClipsOnly, nullptr},
+        {"-1", P::ClipsOnly, nullptr},
+        {"", P::ClipsOnly, "root"},        // one empty piece is index 0: the shape, so the root
+        {"0", P::AnyChild, "s0"},
+        {"", P::AnyChild, "s0"},
+        {"0,0", P::AnyChild, nullptr},     // a shape holds no children
+        {"1,1,0", P::AnyChild, "s2"},
+        {"1,-1", P::AnyChild, nullptr},
+        {"1, 1.9", P::AnyChild, "b"},
+        {"99", P::AnyChild, nullptr},
+    };
+    root->setName("root");
+    for (const auto& c : cases) {
+        auto part = ClipWalker::byIndexes(root, ClipWalker::parseIndexPath(c.path), c.policy);
+        if (!c.expected) {
+            EXPECT_EQ(part, nullptr) << c.path;
+        } else {
+            ASSERT_TRUE(part) << c.path;
+            EXPECT_EQ(part->name(), c.expected) << c.path;
+        }
+    }
+    EXPECT_EQ(ClipWalker::byIndexes(nullptr, {0}, P::AnyChild), nullptr);
+}
+
+TEST(ClipWalker, NamePathsStepIntoClipsOnly) {
+    auto root = testing::clipsFrom(kTree)->root();
+    root->setName("root");
+    const std::pair<const char*, const char*> cases[] = {
+        {"a,b", "b"}, {"a, b", "b"}, {"a,zz", "a"}, {"s0", "root"}, {"zz,a", "a"}, {"c", "c"}, {"a,b,s2", "b"},
+    };
+    for (const auto& [path, expected] : cases) {
+        auto part = ClipWalker::byNames(root, ClipWalker::parseNamePath(path));
+        ASSERT_TRUE(part) << path;
+        EXPECT_EQ(part->name(), expected) << path;
+    }
+}
+
+TEST(ClipWalker, IndexTextsReadAsIntegers) {
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"8,1", {8, 1}}, {"", {0}}, {" 2 , 3.9", {2, 3}}, {"abc", {0}}, {"-1", {-1}}, {"-3.99", {-3}},
+        {"0x10", {16}},  {",", {0, 0}}, {"1e1", {10}}, {"4294967297", {1}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ClipWalker::parseIndexPath(text), expected) << text;
+}
+
+TEST(ClipSnapshot, DrawsAPartAsItLooksInItsParentWithoutMovingIt) {
+    auto root = testing::clipsFrom(R"(<clips>
+      <symbol name="Root">
+        <layer kind="shape" name="pad"><rect width="1" height="1" color="#000000"/></layer>
+        <layer kind="clip" symbol="Part" name="part" x="10" y="5" scaleX="2"/>
+      </symbol>
+      <symbol name="Part" frames="2">
+        <layer kind="shape" name="red"><rect width="4" height="4" color="#FF0000"/></layer>
+        <layer kind="shape" name="blue" visible="false"><key frame="2" visible="true"/><rect x="4" width="4" height="4" color="#0000FF"/></layer>
+        <frame number="1"><stop/></frame>
+      </symbol>
+    </clips>)")->root();
+    auto part = std::dynamic_pointer_cast<MovieClip>(root->getChildAt(1));
+    ASSERT_TRUE(part);
+    auto pic = ClipSnapshot::pictureInParent(*part, 30, 12, {}, false);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->getPixel32(10, 5), 0xFFFF0000u);
+    EXPECT_EQ(pic->getPixel32(17, 8), 0xFFFF0000u);
+    EXPECT_EQ(pic->getPixel32(18, 5), 0u) << "the hidden layer of frame 1";
+    EXPECT_EQ(pic->getPixel32(9, 5), 0u);
+    EXPECT_EQ(pic->getPixel32(0, 0), 0u) << "only the part is drawn, not its parent";
+
+    part->gotoAndStop(2);
+    auto shifted = ClipSnapshot::pictureInParent(*part, 30, 12, {3, 1}, false);
+    EXPECT_EQ(shifted->getPixel32(13, 6), 0xFFFF0000u);
+    EXPECT_EQ(shifted->getPixel32(22, 6), 0xFF0000FFu) << "its current frame shows";
+    EXPECT_EQ(shifted->getPixel32(12, 6), 0u);
+
+    EXPECT_EQ(part->parent(), root.get());
+    EXPECT_EQ(root->getChildIndex(part.get()), 1);
+    EXPECT_EQ(part->x(), 10);
+    EXPECT_EQ(part->scaleX(), 2);
+    EXPECT_EQ(ClipSnapshot::pictureInParent(*part, 0, 10), nullptr);
+}
+
+}  // namespace
+}  // namespace rt
