@@ -12,6 +12,12 @@ std::string ClassObject::shortName() const {
     return dot == std::string::npos ? fullName_ : fullName_.substr(dot + 1);
 }
 
+void ClassObject::retire() {
+    removeAllMembers();
+    factory_ = nullptr;
+    retired_ = true;
+}
+
 Instance ClassObject::construct(const ValueList& args) const {
     if (!factory_) throw ScriptError(fullName_ + " cannot be instantiated", ErrorId::NotConstructible);
     try {

@@ -34,9 +34,16 @@ public:
     // on any failure of the constructor as a ScriptError.
     Instance construct(const ValueList& args = {}) const;
 
+    // Ends the class when the code behind it is gone (its module was stopped): every static
+    // member and the constructor are dropped, so holders of the class get "no member" and
+    // NotConstructible answers instead of reaching code that no longer runs.
+    void retire();
+    bool retired() const { return retired_; }
+
 private:
     std::string fullName_;
     Factory factory_;
+    bool retired_ = false;
 };
 
 }  // namespace rt

@@ -38,6 +38,11 @@ MemberTable& MemberTable::method(const std::string& name, NativeFunction fn) {
     return add(name, Member{Kind::Method, Value::function(name, std::move(fn)), {}, {}});
 }
 
+void MemberTable::removeAllMembers() {
+    members_.clear();
+    order_.clear();
+}
+
 bool MemberTable::hasMember(const std::string& name) const { return members_.count(name) != 0; }
 
 Value MemberTable::get(const std::string& name) const {

@@ -34,6 +34,8 @@ public:
 
     // Member names in the order they were first listed.
     const std::vector<std::string>& memberNames() const { return order_; }
+    // Drops every member: afterwards the object answers like an empty table.
+    void removeAllMembers();
 
 private:
     enum class Kind { Field, Constant, Property, Method };

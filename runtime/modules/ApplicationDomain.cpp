@@ -34,6 +34,16 @@ std::shared_ptr<ClassObject> ApplicationDomain::getDefinition(const std::string&
     return it == classes_.end() ? nullptr : it->second;
 }
 
+Instance ApplicationDomain::createInstance(const std::string& fullName, const ValueList& args) const {
+    auto cls = getDefinition(fullName);
+    return cls ? cls->construct(args) : Instance{};
+}
+
+std::shared_ptr<ClassObject> ApplicationDomain::getOwnDefinition(const std::string& fullName) const {
+    auto it = classes_.find(fullName);
+    return it == classes_.end() ? nullptr : it->second;
+}
+
 std::vector<std::string> ApplicationDomain::definitionNames() const {
     std::vector<std::string> out;
     for (const auto& [name, cls] : classes_) out.push_back(name);

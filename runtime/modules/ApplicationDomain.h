@@ -32,8 +32,15 @@ public:
     // The class of that full name, or null when neither this domain nor a parent has it.
     std::shared_ptr<ClassObject> getDefinition(const std::string& fullName) const;
     bool hasDefinition(const std::string& fullName) const { return getDefinition(fullName) != nullptr; }
+    // The class of that name defined in this domain itself, parents not asked.
+    std::shared_ptr<ClassObject> getOwnDefinition(const std::string& fullName) const;
     // The names defined in this domain itself, sorted.
     std::vector<std::string> definitionNames() const;
+    // A new instance of the class of that name; an empty Instance when there is no such class.
+    // Failures of the constructor raise ScriptError as ClassObject::construct does.
+    Instance createInstance(const std::string& fullName, const ValueList& args = {}) const;
+    // Takes a class of this domain itself out; false when it has none of that name.
+    bool remove(const std::string& fullName) { return classes_.erase(fullName) != 0; }
     // Drops this domain's own classes (the parents are untouched).
     void clear() { classes_.clear(); }
 

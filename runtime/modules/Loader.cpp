@@ -1,5 +1,7 @@
 #include "runtime/modules/Loader.h"
 
+#include <algorithm>
+
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/dynamic/ClassObject.h"
@@ -119,8 +121,13 @@ void Loader::install(const Bytes& bytes, const LoaderContext& context, uint64_t 
         info->reset();
         fail(ErrorEvent::IO_ERROR, "Error: \"" + url + "\" " + text);
     };
-    if (!scope->run([&] { installer(*scope); }, "code bundle " + manifest.bundle))
-        return abandon("could not be set up: its code bundle \"" + manifest.bundle + "\" failed");
+    std::vector<std::string> before = scope->domain()->definitionNames();
+    bool installed = scope->run([&] { installer(*scope); }, "code bundle " + manifest.bundle);
+    std::vector<std::string> added;
+    for (const auto& name : scope->domain()->definitionNames())
+        if (!std::binary_search(before.begin(), before.end(), name)) added.push_back(name);
+    scope->setDefinedHere(std::move(added));
+    if (!installed) return abandon("could not be set up: its code bundle \"" + manifest.bundle + "\" failed");
     auto rootClass = scope->domain()->getDefinition(manifest.rootClass);
     if (!rootClass) return abandon("names the root class " + manifest.rootClass + ", which its code bundle does not define");
     Instance root;

@@ -54,7 +54,6 @@ std::shared_ptr<ModuleScope> ModuleScope::create(std::string url, std::shared_pt
         auto& r = registry();
         auto it = r.find(owner);
         if (it == r.end()) return;
-        it->second->released();
         std::shared_ptr<ModuleScope> dead = std::move(it->second);
         r.erase(it);
         ModuleScope::releaseLater(std::move(dead));
@@ -69,7 +68,21 @@ ModuleScope::ModuleScope(std::string url, std::shared_ptr<ApplicationDomain> dom
     domain_ = domain ? std::move(domain) : ApplicationDomain::fresh();
 }
 
-ModuleScope::~ModuleScope() = default;
+ModuleScope::~ModuleScope() {
+    // The load's classes hold its code and refer to its state, which goes now: whoever still
+    // holds one of them gets a retired class. A domain lent by the loader loses the classes
+    // this load put into it and keeps the rest.
+    if (ownDomain_) {
+        for (const auto& name : domain_->definitionNames())
+            if (auto cls = domain_->getOwnDefinition(name)) cls->retire();
+        domain_->clear();
+        return;
+    }
+    for (const auto& name : definedHere_) {
+        if (auto cls = domain_->getOwnDefinition(name)) cls->retire();
+        domain_->remove(name);
+    }
+}
 
 std::shared_ptr<ModuleScope> ModuleScope::of(OwnerId owner) {
     auto& r = registry();
@@ -91,11 +104,6 @@ void ModuleScope::onStop(std::function<void()> fn) { Owners::onKill(owner_, std:
 
 void ModuleScope::stop() { Owners::kill(owner_); }
 
-void ModuleScope::released() {
-    // The classes of a domain made for this load hold the load's code and state; a domain
-    // that was lent by the loader keeps its classes.
-    if (ownDomain_) domain_->clear();
-}
 
 bool ModuleScope::run(const std::function<void()>& fn, const std::string& where) {
     if (!fn || !running()) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/core/Owner.h"
 
@@ -72,7 +73,8 @@ private:
     friend class Loader;
     ModuleScope(std::string url, std::shared_ptr<ApplicationDomain> domain, std::shared_ptr<ModuleArchive> archive);
     void setLoaderInfo(const std::shared_ptr<LoaderInfo>& info) { loaderInfo_ = info; }
-    void released();
+    // Names of the classes this load put into its domain.
+    void setDefinedHere(std::vector<std::string> names) { definedHere_ = std::move(names); }
 
     OwnerId owner_;
     std::string url_;
@@ -81,6 +83,7 @@ private:
     std::shared_ptr<ModuleArchive> archive_;
     std::weak_ptr<LoaderInfo> loaderInfo_;
     std::weak_ptr<ModuleScope> parent_;
+    std::vector<std::string> definedHere_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> state_;
 };
 

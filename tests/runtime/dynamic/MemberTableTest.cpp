@@ -136,6 +136,11 @@ TEST(ClassObject, StaticsByNameAndInstancesPerConstruction) {
         EXPECT_EQ(e.errorId(), ErrorId::NotConstructible);
     }
 
+    cls->retire();
+    EXPECT_FALSE(cls->hasMember("platform"));
+    EXPECT_TRUE(cls->get("wrapperAPI").isUndefined());
+    EXPECT_THROW(cls->construct(), ScriptError);
+
     ClassObject failing("Failing", [](const ValueList&) -> Instance { throw std::runtime_error("boom"); });
     try {
         failing.construct();

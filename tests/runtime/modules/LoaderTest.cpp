@@ -104,8 +104,15 @@ TEST_F(LoaderTest, FreshDefinitionsDoNotSeeTheLoadersClassesButTheCurrentOnesDo)
     EXPECT_EQ(picker->contentLoaderInfo()->applicationDomain(), hostDomain);
     EXPECT_TRUE(hostDomain->hasDefinition("GameRoot"));
     EXPECT_TRUE(hostDomain->hasDefinition("wrapper.GameWrapper"));
+    auto lentClass = hostDomain->getDefinition("GameRoot");
     picker->unloadAndStop();
-    EXPECT_TRUE(hostDomain->hasDefinition("GameRoot"));  // a lent domain keeps what was put in it
+    EXPECT_TRUE(hostDomain->hasDefinition("GameRoot"));  // kept while this frame's work runs
+    frames(1);
+    // Once the load is released its classes leave the lent domain; the domain's own stay.
+    EXPECT_FALSE(hostDomain->hasDefinition("GameRoot"));
+    EXPECT_TRUE(hostDomain->hasDefinition("wrapper.GameWrapper"));
+    EXPECT_TRUE(lentClass->retired());
+    EXPECT_FALSE(lentClass->constructible());
 }
 
 struct FailureCase {
@@ -223,6 +230,23 @@ TEST_F(LoaderTest, UnloadAndStopLeavesNothingOfTheModuleRunning) {
     EXPECT_TRUE(root.expired());  // released once the frame's work was done
 }
 
+TEST_F(LoaderTest, AModuleCanBeStoppedFromInsideItsOwnCode) {
+    loader->load(package("game.mod", game()));
+    frames(2);
+    auto api = loader->contentLoaderInfo()->applicationDomain()->getDefinition("com.quorvane.qvgameapi.QVGameAPI");
+    auto host = std::make_shared<MemberTable>();
+    host->method("quit", [this](const ValueList&) {
+        loader->unloadAndStop();
+        return Value();
+    });
+    api->set("wrapperAPI", Value(std::static_pointer_cast<Object>(host)));
+    EXPECT_EQ(api->call("requestQuit", {}).toInt(), 1);
+    EXPECT_EQ(loader->content(), nullptr);
+    frames(1);
+    EXPECT_EQ(ModuleScope::liveCount(), baseline);
+    EXPECT_TRUE(api->retired());
+}
+
 TEST_F(LoaderTest, PlainUnloadTakesTheRootAwayButTheModuleRunsOn) {
     loader->load(package("game.mod", game()));
     frames(2);
@@ -255,6 +279,11 @@ TEST_F(LoaderTest, LoadUnloadAndLoadAgainStartsWithFreshClassState) {
         firstApi = api;
         loader->unloadAndStop();
         frames(1);
+        // A host still holding the class of a stopped load reaches no code of it any more.
+        EXPECT_TRUE(api->retired());
+        EXPECT_FALSE(api->hasMember("loadsSeen"));
+        EXPECT_TRUE(api->call("__containerReady", {}).isUndefined());
+        EXPECT_FALSE(api->set("platform", Value("late")));
     }
     EXPECT_EQ(test::seen().stops, 3);
     EXPECT_EQ(ModuleScope::liveCount(), baseline);

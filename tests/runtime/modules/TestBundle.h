@@ -79,6 +79,14 @@ inline void installTestGame(ModuleScope& scope) {
     api->field("platform", Value("unset")).field("wrapperAPI");
     api->property("loadsSeen", [&scope] { return Value(int32_t(scope.state<GameState>().rootsMade)); });
     api->method("__containerReady", [](const ValueList& args) { return Value(int32_t(args.size())); });
+    // Asks the host to quit by name, as the game's quit button does; the host unloads the
+    // module from inside this call.
+    ClassObject* self = api.get();
+    api->method("requestQuit", [self, s = &scope](const ValueList&) {
+        if (auto host = self->get("wrapperAPI").object()) host->call("quit", {});
+        // Still inside the module's code after the host stopped it: its state must be there.
+        return Value(int32_t(s->state<GameState>().rootsMade));
+    });
     scope.domain()->define(api);
 
     ModuleScope* s = &scope;
