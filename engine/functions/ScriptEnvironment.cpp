@@ -1,22 +1,17 @@
 #include "engine/functions/ScriptEnvironment.h"
 
-#include "engine/EngineContext.h"
+#include "engine/GameSettings.h"
 
 namespace lumora {
 
-void ScriptEnvironment::trackError(const std::string& text) {
-    auto& hook = EngineContext::current().settings.trackErrorExternalFunction;
-    if (hook) hook(text);
-}
+void ScriptEnvironment::trackError(const std::string& text) { GameSettings::trackError(text); }
 
-bool ScriptEnvironment::useNewTriggers() { return EngineContext::current().settings.useNewTriggers; }
+bool ScriptEnvironment::useNewTriggers() { return GameSettings::get().useNewTriggers; }
 
 pugi::xml_node ScriptEnvironment::triggersElement() {
-    auto& doc = EngineContext::current().settings.xml;
+    auto& doc = GameSettings::get().xml;
     if (!doc) return {};
-    pugi::xml_node root = doc->document_element();
-    if (std::string(root.name()) == "triggers") return root;
-    return root.child("triggers");
+    return doc->document_element().child("triggers");
 }
 
 }  // namespace lumora

@@ -1,22 +1,15 @@
 #include "engine/pluginSystem/PlayerPluginInterfacerBase.h"
 
+#include "engine/Library.h"
+
 namespace lumora {
-
-namespace {
-PlayerPluginInterfacerBase::DocumentSource& documentSource() {
-    static PlayerPluginInterfacerBase::DocumentSource source = nullptr;
-    return source;
-}
-}  // namespace
-
-void PlayerPluginInterfacerBase::setDocumentSource(DocumentSource source) { documentSource() = source; }
 
 PlayerPluginInterfacerBase::PlayerPluginInterfacerBase(std::string name) : _pluginName(std::move(name)) {
     ScriptContext::current().pluginsLoaded.push_back(this);
-    auto source = documentSource();
-    if (!source || !source("plugins/" + _pluginName + "/plugin-data.xml", xml)) {
-        xml.reset();
-        xml.append_child("xml");
+    xml = Library::getXML("plugins/" + _pluginName + "/plugin-data.xml");
+    if (!xml) {
+        xml = std::make_shared<pugi::xml_document>();
+        xml->append_child("xml");
     }
     beforePreloader();
 }

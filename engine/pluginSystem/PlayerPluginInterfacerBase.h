@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 
@@ -20,9 +21,9 @@ public:
 
     std::string label;
     std::string _pluginName = "undefined";
-    // The document of "plugins/<name>/plugin-data.xml", or an empty "xml" root element when the
-    // library holds no such entry.
-    pugi::xml_document xml;
+    // The library's document of "plugins/<name>/plugin-data.xml", or a document with an empty
+    // "xml" root element when the library holds no such entry; never none.
+    std::shared_ptr<pugi::xml_document> xml;
     bool hasLoadedIntoSystem = false;
 
     FunctionTable actionFunctions;
@@ -40,11 +41,6 @@ public:
     virtual void loadVariablesIntoSystem() {}
     // An item for an item element of the game definition, or none.
     virtual ItemBase* loadItem(pugi::xml_node element);
-
-    // Where plug-in documents come from; the engine installs the asset library's look-up. Writes
-    // the document into `out` and answers true when the library holds the path.
-    using DocumentSource = bool (*)(const std::string& path, pugi::xml_document& out);
-    static void setDocumentSource(DocumentSource source);
 };
 
 }  // namespace lumora

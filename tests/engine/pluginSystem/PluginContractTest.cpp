@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Library.h"
 #include "tests/engine/events/ScriptFixture.h"
 
 namespace lumora::testing {
@@ -7,22 +8,21 @@ namespace {
 
 class PluginContract : public ScriptFixture {};
 
-bool libraryWithDollData(const std::string& path, pugi::xml_document& out) {
-    if (path != "plugins/doll/plugin-data.xml") return false;
-    return static_cast<bool>(out.load_string("<data><doll id=\"1\"/></data>"));
-}
-
 TEST_F(PluginContract, DataDocumentComesFromTheLibraryOrIsAnEmptyXmlRoot) {
     auto* unnamed = PlayerPluginInterfacer::create<TestPlugin>();
     EXPECT_EQ(unnamed->_pluginName, "default");
-    EXPECT_STREQ(unnamed->xml.document_element().name(), "xml");
-    EXPECT_FALSE(unnamed->xml.document_element().first_child());
+    ASSERT_NE(unnamed->xml, nullptr);
+    EXPECT_STREQ(unnamed->xml->document_element().name(), "xml");
+    EXPECT_FALSE(unnamed->xml->document_element().first_child());
 
-    PlayerPluginInterfacerBase::setDocumentSource(libraryWithDollData);
+    std::string text = "<data><doll id=\"1\"/></data>";
+    Library::setByteArray("plugins/doll/plugin-data.xml", std::make_shared<rt::Bytes>(text.begin(), text.end()));
     auto* doll = PlayerPluginInterfacer::create<TestPlugin>("doll");
-    PlayerPluginInterfacerBase::setDocumentSource(nullptr);
-    EXPECT_STREQ(doll->xml.document_element().name(), "data");
-    EXPECT_TRUE(doll->xml.document_element().child("doll"));
+    EXPECT_STREQ(doll->xml->document_element().name(), "data");
+    EXPECT_TRUE(doll->xml->document_element().child("doll"));
+    // Malformed bytes give the empty document too.
+    Library::setByteArray("plugins/bad/plugin-data.xml", std::make_shared<rt::Bytes>(3, 'x'));
+    EXPECT_STREQ(PlayerPluginInterfacer::create<TestPlugin>("bad")->xml->document_element().name(), "xml");
 }
 
 TEST_F(PluginContract, EveryInitiationCallsAfterPreloaderInLoadOrder) {
