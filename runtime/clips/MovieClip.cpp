@@ -169,7 +169,7 @@ void MovieClip::applyLayers(int frame) {
         size_t k = def.keyAt(frame);
         if (k == appliedKeys_[i] || k >= def.keys.size()) continue;
         auto child = layers_[i].lock();
-        if (!child) continue;  // removed by code: the layer has nothing left to change
+        if (!child || child->parent() != this) continue;  // taken out by code: the layer is gone
         appliedKeys_[i] = k;
         const LayerState& s = def.keys[k].state;
         child->setVisible(s.visible);

@@ -261,5 +261,39 @@ TEST(MovieClip, FreshInstancesAreIndependentOfTheSharedOne) {
     EXPECT_EQ(file->instantiate("Nope"), nullptr);
 }
 
+TEST(MovieClip, ClicksOnArtBubbleThroughThePartsAndRepaintedPartsKeepPlaying) {
+    FramePump pump;
+    auto root = clipsFrom(R"(<clips root="Doll">
+      <symbol name="Doll"><layer kind="clip" symbol="Part" name="part" x="10" y="10"/></symbol>
+      <symbol name="Part" frames="2">
+        <layer kind="shape" name="art"><rect width="20" height="20" color="#FFCC00"/><key frame="2" x="1"/></layer>
+        <layer kind="clip" symbol="Inner" name="inner"/>
+      </symbol>
+      <symbol name="Inner"><layer kind="shape"><rect width="5" height="5"/></layer></symbol>
+    </clips>)")->root();
+    pump.stage->addChild(root);
+    std::vector<std::string> seen;
+    for (auto* o : std::initializer_list<DisplayObject*>{root.get(), root->getChildAt(0).get()})
+        o->addEventListener(MouseEvent::CLICK, [&seen, o](Event& e) {
+            seen.push_back(o->name() + "<-" + static_cast<DisplayObject*>(e.target())->name());
+        });
+    root->setName("doll");
+    pump.click(12, 12);
+    pump.click(25, 25);
+    EXPECT_EQ(seen, (std::vector<std::string>{"part<-inner", "doll<-inner", "part<-part", "doll<-part"}));
+
+    // Painting a part flat: its artwork goes for good, and its timeline plays on without it.
+    auto part = std::dynamic_pointer_cast<MovieClip>(root->getChildAt(0));
+    part->removeChildren();
+    part->graphics().clear();
+    part->graphics().beginFill(0x00FF00);
+    part->graphics().drawRect(0, 0, 8, 8);
+    part->graphics().endFill();
+    part->play();
+    pump.step(3);
+    EXPECT_EQ(part->numChildren(), 0);
+    EXPECT_EQ(part->currentFrame(), 2);
+}
+
 }  // namespace
 }  // namespace rt
