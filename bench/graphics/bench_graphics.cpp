@@ -14,15 +14,16 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 600;
 
-// A layer like the game's: mostly clear, some solid, edges in between.
-std::shared_ptr<rt::BitmapData> layer() {
+// A hard case for blending: bands of clear, solid and random alpha. With solidOnly the random
+// band is solid too, as in most picture layers, whose only partial alpha is on their edges.
+std::shared_ptr<rt::BitmapData> layer(bool solidOnly = false) {
     auto b = rt::BitmapData::create(kWidth, kHeight, true, 0);
     uint32_t seed = 12345;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             seed = seed * 1664525u + 1013904223u;
             uint32_t band = uint32_t((x / 64 + y / 50) % 4);
-            uint32_t a = band == 0 ? 0 : band == 1 ? 255 : (seed >> 24);
+            uint32_t a = band == 0 ? 0 : (band == 1 || solidOnly) ? 255 : (seed >> 24);
             b->setPixel32(x, y, (a << 24) | (seed & 0xFFFFFF));
         }
     return b;
@@ -54,8 +55,9 @@ void BM_DrawIdentityOntoOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawIdentityOntoOpaque)->Unit(benchmark::kMicrosecond);
 
+// Arguments: smoothing (0/1), layer with only clear and solid pixels (0/1).
 void BM_DrawScaledOntoOpaque(benchmark::State& state) {
-    auto src = layer();
+    auto src = layer(state.range(1) != 0);
     auto dst = rt::BitmapData::create(kWidth, kHeight, false, 0xFF336699);
     const rt::Matrix m = rt::Matrix::scaling(1.01, 1.01);
     for (auto _ : state) {
@@ -64,7 +66,18 @@ void BM_DrawScaledOntoOpaque(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_DrawScaledOntoOpaque)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScaledOntoOpaque)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_CopyPixelsMergeOntoTransparent(benchmark::State& state) {
+    auto src = layer();
+    auto dst = layer(true);
+    for (auto _ : state) {
+        dst->copyPixels(*src, src->rect(), {0, 0}, true);
+        benchmark::DoNotOptimize(dst->constData());
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_CopyPixelsMergeOntoTransparent)->Unit(benchmark::kMicrosecond);
 
 void BM_Memcpy(benchmark::State& state) {
     std::vector<uint32_t> src(size_t(kWidth) * kHeight, 0x80808080u), dst(src.size());

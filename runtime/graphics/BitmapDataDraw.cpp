@@ -27,36 +27,50 @@ IntRect pixelsWithCentresIn(const Rectangle& r, int w, int h) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
+// Mix of two packed pixels, the second weighted w/256, each channel rounded to nearest. Two
+// channels share one 32-bit multiply (16 bits each, which a weighted sum of bytes fits).
+inline uint32_t lerp(uint32_t p0, uint32_t p1, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    uint32_t rb = ((((p0 & 0xFF00FF) * iw + (p1 & 0xFF00FF) * w + 0x800080) >> 8) & 0xFF00FF);
+    uint32_t ag = ((((p0 >> 8) & 0xFF00FF) * iw + ((p1 >> 8) & 0xFF00FF) * w + 0x800080) & 0xFF00FF00);
+    return rb | ag;
+}
+
+inline uint32_t premultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    uint32_t rb = (p & 0xFF00FF) * a + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = pixel::div255(((p >> 8) & 0xFF) * a);
+    return (a << 24) | rb | (g << 8);
+}
+
+// round(255 * 2^16 / a): multiplying by it and dropping 16 bits divides by a / 255.
+struct Unpremultipliers {
+    uint32_t m[256] = {};
+    constexpr Unpremultipliers() {
+        for (uint32_t a = 1; a < 256; ++a) m[a] = (255u * 65536u + a / 2) / a;
+    }
+};
+constexpr Unpremultipliers kUnpremultipliers{};
+
+inline uint32_t unpremultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0 : p;
+    const uint32_t m = kUnpremultipliers.m[a];
+    auto c = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * m + 32768) >> 16) << shift; };
+    return (a << 24) | c(16) | c(8) | c(0);
+}
+
 // Bilinear mix of four pixels (top-left, top-right, bottom-left, bottom-right) with weights
-// wx, wy in 1/256 steps. Colours are mixed premultiplied so that clear neighbours add no colour.
+// wx, wy in 1/256 steps: across, then down. Colours are mixed premultiplied so that clear
+// neighbours add no colour; all-solid and all-clear neighbourhoods skip that step.
 inline uint32_t mix4(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
-    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-    const uint32_t p[4] = {p00, p10, p01, p11};
-    if ((p00 & p10 & p01 & p11) >> 24 == 255) {
-        // All opaque: a plain weighted mean, no division.
-        uint32_t out = 0xFF000000u;
-        for (int sh : {16, 8, 0}) {
-            uint32_t c = 0;
-            for (int i = 0; i < 4; ++i) c += ((p[i] >> sh) & 0xFF) * w[i];
-            out |= ((c + 32768) >> 16) << sh;
-        }
-        return out;
-    }
+    if ((p00 & p10 & p01 & p11) >> 24 == 255) return lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy);
     if ((p00 | p10 | p01 | p11) >> 24 == 0) return 0;
-    uint64_t a = 0, r = 0, g = 0, b = 0;
-    for (int i = 0; i < 4; ++i) {
-        uint64_t aw = uint64_t(p[i] >> 24) * w[i];
-        a += aw;
-        r += ((p[i] >> 16) & 0xFF) * aw;
-        g += ((p[i] >> 8) & 0xFF) * aw;
-        b += (p[i] & 0xFF) * aw;
-    }
-    if (a == 0) return 0;
-    const uint32_t alpha = static_cast<uint32_t>((a + 32768) >> 16);
-    if (alpha == 0) return 0;
-    const double inv = 1.0 / double(a);
-    auto c = [&](uint64_t v) { return std::min<uint32_t>(255, static_cast<uint32_t>(double(v) * inv + 0.5)); };
-    return (alpha << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+    uint32_t top = lerp(premultiply(p00), premultiply(p10), wx);
+    uint32_t bottom = lerp(premultiply(p01), premultiply(p11), wx);
+    return unpremultiply(lerp(top, bottom, wy));
 }
 
 // Where a sample at source coordinate p (pixel centres at +0.5) falls for bilinear mixing: the
