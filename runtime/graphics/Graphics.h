@@ -69,7 +69,10 @@ public:
     uint64_t version() const { return version_; }
 
     // Rasterises the commands into target through m, anti-aliased, blended source over with the
-    // alpha multiplier, cut to clip (target coordinates) when given.
+    // alpha multiplier, cut to clip (target coordinates, pixels whose centres lie inside) when
+    // given. The shapes are painted premultiplied and turned back to straight alpha before our
+    // own blend, so a partly covered or partly transparent colour can be one step off the colour
+    // that blending the same straight pixel would give.
     void render(BitmapData& target, const Matrix& m, double alpha = 1.0, const Rectangle* clip = nullptr) const;
 
 private:

@@ -41,17 +41,39 @@ TEST(BitmapDataDraw, ScaledSinglePixelFillsExactlyItsArea) {
     }
 }
 
-TEST(BitmapDataDraw, QuarterTurnMovesEveryPixelExactly) {
-    auto src = pattern(2, 3);
-    src->fillRect(src->rect(), 0);
+TEST(BitmapDataDraw, TurnsAndMirrorsMoveEveryPixelExactly) {
+    // A 2x3 source of distinct solid pixels; each case says which source pixel lands on target (x, y).
+    struct Case {
+        const char* name;
+        Matrix m;
+        int w, h;
+        IntPoint (*from)(int x, int y);
+    };
+    auto turn = [](double quarters, double tx, double ty) {
+        Matrix m = Matrix::rotation(quarters * std::numbers::pi / 2);
+        m.translate(tx, ty);
+        return m;
+    };
+    const Case cases[] = {
+        {"quarter turn", turn(1, 3, 0), 3, 2, [](int x, int y) { return IntPoint{y, 2 - x}; }},
+        {"half turn", turn(2, 2, 3), 2, 3, [](int x, int y) { return IntPoint{1 - x, 2 - y}; }},
+        {"three quarters", turn(3, 0, 2), 3, 2, [](int x, int y) { return IntPoint{1 - y, x}; }},
+        {"mirror across", Matrix{-1, 0, 0, 1, 2, 0}, 2, 3, [](int x, int y) { return IntPoint{1 - x, y}; }},
+        {"mirror down", Matrix{1, 0, 0, -1, 0, 3}, 2, 3, [](int x, int y) { return IntPoint{x, 2 - y}; }},
+    };
+    auto src = make(2, 3, true, 0);
     for (int i = 0; i < 6; ++i) src->setPixel32(i % 2, i / 2, 0xFF000000u | uint32_t(i + 1));
-    auto dst = make(3, 2, true, 0);
-    Matrix m = Matrix::rotation(std::numbers::pi / 2);
-    m.translate(3, 0);
-    dst->draw(*src, m);
-    // Source (u, v) lands at (2 - v, u).
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(dst->getPixel32(x, y), src->getPixel32(y, 2 - x)) << x << "," << y;
+    for (const auto& c : cases)
+        for (bool smoothing : {false, true}) {
+            auto dst = make(c.w, c.h, true, 0);
+            dst->draw(*src, c.m, 1.0, nullptr, smoothing);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    IntPoint p = c.from(x, y);
+                    EXPECT_EQ(dst->getPixel32(x, y), src->getPixel32(p.x, p.y))
+                        << c.name << " smoothing " << smoothing << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST(BitmapDataDraw, SmoothingMixesNeighboursWithoutDarkFringes) {
