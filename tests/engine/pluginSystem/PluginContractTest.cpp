@@ -1,12 +1,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/Library.h"
+#include "engine/menus/ItemBase.h"
+#include "engine/menus/Menu.h"
+#include "engine/menus/Menus.h"
+#include "engine/variables/Variables.h"
 #include "tests/engine/events/ScriptFixture.h"
 
 namespace lumora::testing {
 namespace {
 
 class PluginContract : public ScriptFixture {};
+
+// Answers for items of one type attribute with an item of its own, and for nothing else.
+class ItemPlugin : public TestPlugin {
+public:
+    explicit ItemPlugin(std::string kind) : kind_(std::move(kind)) {}
+    ItemBase* loadItem(pugi::xml_node element) override {
+        if (element.attribute("type").value() != kind_) return nullptr;
+        made.push_back(Variables::make<ItemBase>(element));
+        return made.back();
+    }
+    std::vector<ItemBase*> made;
+
+private:
+    std::string kind_;
+};
 
 TEST_F(PluginContract, DataDocumentComesFromTheLibraryOrIsAnEmptyXmlRoot) {
     auto* unnamed = PlayerPluginInterfacer::create<TestPlugin>();
@@ -62,6 +81,22 @@ TEST_F(PluginContract, FunctionsFilledInAfterPreloaderDecodeFromThatInitiation) 
     node->setup();
     EXPECT_TRUE(node->decifered);
     EXPECT_EQ(node->chosenVariables[0]->type, "LATE_NODE");
+}
+
+TEST_F(PluginContract, TheLastPluginAnsweringForAnItemWinsOverEarlierOnesAndBuiltIns) {
+    auto* early = PlayerPluginInterfacer::create<ItemPlugin>("rectangle");
+    auto* late = PlayerPluginInterfacer::create<ItemPlugin>("rectangle");
+    auto* dolls = PlayerPluginInterfacer::create<ItemPlugin>("doll");
+    pugi::xml_document doc;
+    doc.load_string(R"(<menu id="1"><item id="1" type="rectangle"/><item id="2" type="doll"/>
+                       <item id="3" type="text"/><item id="4" type="unknown"/></menu>)");
+    Menu* menu = Menus::loadMenu(doc.first_child());
+    ASSERT_EQ(menu->itemsInOrder.size(), 3u);  // no kind knows "unknown"
+    ASSERT_EQ(late->made.size(), 1u);
+    EXPECT_EQ(menu->itemsInOrder[0], late->made[0]);
+    EXPECT_EQ(early->made.size(), 1u);  // asked too, but a later answer wins
+    EXPECT_EQ(menu->itemsInOrder[1], dolls->made[0]);
+    EXPECT_EQ(menu->itemsInOrder[2]->id, 3);  // the built-in kind stands when no plug-in answers
 }
 
 TEST_F(PluginContract, CreatePluginUsesTheRegisteredFactory) {
