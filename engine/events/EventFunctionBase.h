@@ -16,40 +16,4 @@ public:
     virtual std::string findEventName();
 };
 
-// The event functions that fire for one node, the first argument of the event node.
-class ArgumentEventFunction : public EventFunctionBase {
-public:
-    ArgumentEventFunction(std::string key, std::string label, std::string englishCode, std::string eventName);
-    VariableBase* findTriggeringThing(VariableBase* eventNode) override;
-    std::string findEventName() override { return eventName_; }
-
-private:
-    std::string eventName_;
-};
-
-// "gameLoaded": the end of loading, with no triggering thing.
-class GameLoaded : public EventFunctionBase {
-public:
-    GameLoaded();
-    std::string findEventName() override { return "GAMELOADED"; }
-};
-
-// "systemVariableChange": a system (or custom) variable changed.
-class SystemVariableChange : public ArgumentEventFunction {
-public:
-    SystemVariableChange();
-};
-
-// "menuChange": a menu just became the current menu.
-class MenuChange : public ArgumentEventFunction {
-public:
-    MenuChange();
-};
-
-// "mouseClick": a menu item was clicked.
-class MouseClick : public ArgumentEventFunction {
-public:
-    MouseClick();
-};
-
 }  // namespace lumora

@@ -1,7 +1,10 @@
 #include "engine/events/Events.h"
 
 #include "engine/complexcodes/Event.h"
-#include "engine/events/EventFunctionBase.h"
+#include "engine/events/GameLoaded.h"
+#include "engine/events/MenuChange.h"
+#include "engine/events/MouseClick.h"
+#include "engine/events/SystemVariableChange.h"
 #include "engine/events/Trigger.h"
 #include "engine/functions/Functions.h"
 #include "engine/pluginSystem/PlayerPluginInterfacer.h"

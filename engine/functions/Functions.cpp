@@ -1,7 +1,5 @@
 #include "engine/functions/Functions.h"
 
-#include <cctype>
-
 namespace lumora {
 
 const std::vector<FunctionBase*>& Functions::functions() { return ScriptContext::current().functions; }
@@ -16,17 +14,6 @@ void Functions::ParseVariablePresets() {
     p["VISIBILITYOPTIONS"] = {{"visible", "visible"}, {"invisible", "invisible"}};
     p["BOOLEANCOMPARISON"] = {{"==", "=="}, {"!=", "!="}};
     p["MATHSYMBOLS"] = {{"+", "+"}, {"-", "-"}, {"/", "/"}, {"x", "x"}};
-}
-
-TableFunction::TableFunction(std::string kind, std::string key, std::string label,
-                             std::string englishCode, std::string returns) {
-    builderType = kind;
-    builderLabel = std::move(label);
-    newBuilderEnglishCode = std::move(englishCode);
-    returnType = std::move(returns);
-    std::string lower;
-    for (char c : kind) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    complexFunctionPre = lower + "[" + key;
 }
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include "engine/functions/BuiltinEntry.h"
 #include "engine/functions/Functions.h"
+#include "engine/functions/TableFunction.h"
 #include "engine/pluginSystem/PlayerPluginInterfacer.h"
 
 namespace lumora {

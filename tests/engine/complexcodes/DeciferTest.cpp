@@ -3,7 +3,7 @@
 #include "engine/complexcodes/Event.h"
 #include "engine/complexcodes/SimpleValue.h"
 #include "engine/complexcodes/Value.h"
-#include "engine/events/EventFunctionBase.h"
+#include "engine/events/SystemVariableChange.h"
 #include "engine/variables/CustomVariable.h"
 #include "engine/variables/CustomVariables.h"
 #include "engine/variables/SystemVariable.h"

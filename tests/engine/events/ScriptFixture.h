@@ -17,6 +17,7 @@
 #include "engine/events/Trigger.h"
 #include "engine/events/Triggers.h"
 #include "engine/functions/Functions.h"
+#include "engine/functions/TableFunction.h"
 #include "engine/pluginSystem/PlayerPluginInterfacer.h"
 #include "engine/variables/Variables.h"
 

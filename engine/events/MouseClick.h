@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/events/ArgumentEventFunction.h"
+
+namespace lumora {
+
+// "mouseClick": a menu item was clicked.
+class MouseClick : public ArgumentEventFunction {
+public:
+    MouseClick();
+};
+
+}  // namespace lumora
