@@ -18,7 +18,7 @@ std::shared_ptr<MemberTable> makeHost(int& reported) {
             ++reported;
             return Value();
         })
-        .method("hasAchievement", [](const ValueList&) -> Value { throw ScriptError("no provider", 2007); })
+        .method("hasAchievement", [](const ValueList&) -> Value { throw ScriptError("no provider", 42); })
         .method("submitScore", [](const ValueList& a) -> Value { return Value(a.at(5)); })
         .field("name", Value("host"))
         .constant("VERSION", Value("0.2"));
@@ -41,7 +41,7 @@ TEST(MemberTable, CallsByNameGivePresentMissingAndFailingResults) {
         {"getFilePath", {Value("a.mod")}, Value("stored/a.mod"), -1, ""},
         {"reportGameState", {Value("playing")}, Value(), -1, ""},
         {"showRewardsOverlay", {Value("a"), Value("b")}, Value(), -1, ""},  // not in the table
-        {"hasAchievement", {Value("x")}, Value(), 2007, "no provider"},
+        {"hasAchievement", {Value("x")}, Value(), 42, "no provider"},
         {"name", {}, Value(), ErrorId::NotAFunction, "name is not a function"},
         // a native failure of another kind (out-of-range argument) still arrives as a ScriptError
         {"submitScore", {Value("b")}, Value(), ErrorId::NativeFailure, "submitScore"},

@@ -85,6 +85,17 @@ TEST_F(LoaderTest, LoadsAModulePlacesItsRootAndCompletesOnALaterFrame) {
     EXPECT_EQ(domain->getDefinition("com.quorvane.qvgameapi.Missing"), nullptr);
 }
 
+TEST_F(LoaderTest, ADownloadedCopyLoadsByItsStorageAddress) {
+    Bytes b = archive(game());
+    std::ofstream(root_ / "storage" / "combopicker.mod", std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::string url = AppFolders::current().storageUrl("combopicker.mod");
+    loader->load(url);
+    frames(2);
+    EXPECT_TRUE(loader->content()) << errorText;
+    EXPECT_EQ(loader->contentLoaderInfo()->url(), url);
+}
+
 TEST_F(LoaderTest, FreshDefinitionsDoNotSeeTheLoadersClassesButTheCurrentOnesDo) {
     auto hostDomain = ApplicationDomain::fresh();
     hostDomain->define(std::make_shared<ClassObject>("wrapper.GameWrapper"));
@@ -186,7 +197,7 @@ TEST_F(LoaderTest, RootConstructorFailureIsAlsoAnUncaughtError) {
     });
     loader->loadBytes(archive(game("BrokenRoot")));
     frames(2);
-    EXPECT_EQ(seenErrors, std::vector<std::string>{"1009 root refused"});
+    EXPECT_EQ(seenErrors, std::vector<std::string>{"77 root refused"});
 }
 
 TEST_F(LoaderTest, UnloadAndStopLeavesNothingOfTheModuleRunning) {

@@ -101,7 +101,7 @@ inline void installTestGame(ModuleScope& scope) {
         return Instance{nullptr, std::make_shared<Sprite>()};
     }));
     scope.domain()->define(std::make_shared<ClassObject>("BrokenRoot", [](const ValueList&) -> Instance {
-        throw ScriptError("root refused", 1009);
+        throw ScriptError("root refused", 77);
     }));
     scope.domain()->define(std::make_shared<ClassObject>("NotDisplay", [](const ValueList&) {
         return Instance{std::make_shared<DynamicObject>(), nullptr};
