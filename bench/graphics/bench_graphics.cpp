@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/graphics/BitmapData.h"
+#include "runtime/graphics/Graphics.h"
 
 namespace {
 
@@ -112,6 +113,24 @@ void BM_PixmanOver(benchmark::State& state) {
     setCounters(state);
 }
 BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMicrosecond);
+
+// A full-stage vector rectangle (argument 0: solid, 1: half transparent, 2: rounded corners).
+void BM_GraphicsRectOntoOpaque(benchmark::State& state) {
+    rt::Graphics g;
+    g.beginFill(0x3366CC, state.range(0) == 1 ? 0.5 : 1.0);
+    if (state.range(0) == 2)
+        g.drawRoundRect(0, 0, kWidth, kHeight, 40);
+    else
+        g.drawRect(0, 0, kWidth, kHeight);
+    g.endFill();
+    auto dst = rt::BitmapData::create(kWidth, kHeight, false, 0xFF000000);
+    for (auto _ : state) {
+        g.render(*dst, rt::Matrix{});
+        benchmark::DoNotOptimize(dst->constData());
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_GraphicsRectOntoOpaque)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

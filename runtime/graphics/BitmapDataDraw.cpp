@@ -36,41 +36,15 @@ inline uint32_t lerp(uint32_t p0, uint32_t p1, uint32_t w) {
     return rb | ag;
 }
 
-inline uint32_t premultiply(uint32_t p) {
-    const uint32_t a = p >> 24;
-    if (a == 255) return p;
-    uint32_t rb = (p & 0xFF00FF) * a + 0x800080;
-    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-    uint32_t g = pixel::div255(((p >> 8) & 0xFF) * a);
-    return (a << 24) | rb | (g << 8);
-}
-
-// round(255 * 2^16 / a): multiplying by it and dropping 16 bits divides by a / 255.
-struct Unpremultipliers {
-    uint32_t m[256] = {};
-    constexpr Unpremultipliers() {
-        for (uint32_t a = 1; a < 256; ++a) m[a] = (255u * 65536u + a / 2) / a;
-    }
-};
-constexpr Unpremultipliers kUnpremultipliers{};
-
-inline uint32_t unpremultiply(uint32_t p) {
-    const uint32_t a = p >> 24;
-    if (a == 255 || a == 0) return a == 0 ? 0 : p;
-    const uint32_t m = kUnpremultipliers.m[a];
-    auto c = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * m + 32768) >> 16) << shift; };
-    return (a << 24) | c(16) | c(8) | c(0);
-}
-
 // Bilinear mix of four pixels (top-left, top-right, bottom-left, bottom-right) with weights
 // wx, wy in 1/256 steps: across, then down. Colours are mixed premultiplied so that clear
 // neighbours add no colour; all-solid and all-clear neighbourhoods skip that step.
 inline uint32_t mix4(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
     if ((p00 & p10 & p01 & p11) >> 24 == 255) return lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy);
     if ((p00 | p10 | p01 | p11) >> 24 == 0) return 0;
-    uint32_t top = lerp(premultiply(p00), premultiply(p10), wx);
-    uint32_t bottom = lerp(premultiply(p01), premultiply(p11), wx);
-    return unpremultiply(lerp(top, bottom, wy));
+    uint32_t top = lerp(pixel::premultiply(p00), pixel::premultiply(p10), wx);
+    uint32_t bottom = lerp(pixel::premultiply(p01), pixel::premultiply(p11), wx);
+    return pixel::unpremultiply(lerp(top, bottom, wy));
 }
 
 // Where a sample at source coordinate p (pixel centres at +0.5) falls for bilinear mixing: the

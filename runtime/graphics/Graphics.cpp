@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/GraphicsLayers.h"
@@ -301,22 +302,23 @@ void Graphics::render(BitmapData& target, const Matrix& m, double alpha, const R
     const unsigned char* bytes = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     uint32_t* pixels = target.data();
-    const bool transparent = target.transparent();
+    std::vector<uint32_t> line(size_t(area.width));
     for (int y = 0; y < area.height; ++y) {
         const uint32_t* from = reinterpret_cast<const uint32_t*>(bytes + size_t(y) * stride);
-        uint32_t* to = pixels + size_t(area.y + y) * target.stride() + area.x;
+        // Fills give long runs of one value: convert each run once.
+        uint32_t lastIn = 0, lastOut = 0;
         for (int x = 0; x < area.width; ++x) {
-            uint32_t p = from[x], a = p >> 24;
-            if (a == 0) continue;
-            auto straight = [&](int shift) {
-                uint32_t c = (p >> shift) & 0xFF;
-                return std::min<uint32_t>(255, (c * 255 + a / 2) / a) << shift;
-            };
-            uint32_t s = (a << 24) | straight(16) | straight(8) | straight(0);
-            uint32_t sa = pixel::scaleAlpha(a, m255);
-            if (sa == 0) continue;
-            to[x] = transparent ? pixel::overTransparent(to[x], s, sa) : pixel::overOpaque(to[x], s, sa);
+            if (from[x] != lastIn) {
+                lastIn = from[x];
+                lastOut = pixel::unpremultiply(lastIn);
+            }
+            line[x] = lastOut;
         }
+        uint32_t* to = pixels + size_t(area.y + y) * target.stride() + area.x;
+        if (target.transparent())
+            pixel::blendRowOntoTransparent(to, line.data(), line.size(), m255);
+        else
+            pixel::blendRowOntoOpaque(to, line.data(), line.size(), m255);
     }
     cairo_surface_destroy(surface);
 }

@@ -69,6 +69,38 @@ inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
     return (a << 24) | mix(16) | mix(8) | mix(0);
 }
 
+// Conversions between straight and premultiplied alpha, each channel rounded to nearest (the
+// way back through a reciprocal table, clamped to 255).
+inline uint32_t premultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    uint32_t rb = (p & 0xFF00FF) * a + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = div255(((p >> 8) & 0xFF) * a);
+    return (a << 24) | rb | (g << 8);
+}
+
+// ceil(2^26 / (2a)): round(c * 255 / a) = floor((510c + a) / 2a), and multiplying by this
+// and dropping 26 bits gives that quotient exactly for every c, a up to 255.
+struct Unpremultipliers {
+    uint64_t m[256] = {};
+    constexpr Unpremultipliers() {
+        for (uint64_t a = 1; a < 256; ++a) m[a] = ((uint64_t{1} << 26) + 2 * a - 1) / (2 * a);
+    }
+};
+inline constexpr Unpremultipliers kUnpremultipliers{};
+
+inline uint32_t unpremultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0 : p;
+    const uint64_t m = kUnpremultipliers.m[a];
+    auto c = [&](int shift) {
+        uint64_t v = ((uint64_t{(p >> shift) & 0xFF} * 510 + a) * m) >> 26;
+        return static_cast<uint32_t>(v > 255 ? 255 : v) << shift;
+    };
+    return (a << 24) | c(16) | c(8) | c(0);
+}
+
 // Rows of n pixels: dst[i] := src[i] over dst[i], source alpha scaled by m255 (255 = unchanged).
 void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);

@@ -43,6 +43,23 @@ TEST(PixelBlend, TransparentRuleMatchesPlainDivision) {
                 }
 }
 
+TEST(PixelBlend, PremultiplyRoundTrips) {
+    for (uint32_t a = 1; a < 256; ++a)
+        for (uint32_t c = 0; c <= a; ++c) {
+            uint32_t p = (a << 24) | (c << 16) | (c << 8) | c;
+            uint32_t want = (c * 255 + a / 2) / a;
+            ASSERT_EQ(unpremultiply(p), (a << 24) | (want << 16) | (want << 8) | want) << a << " " << c;
+        }
+    for (uint32_t a : {0u, 1u, 128u, 254u, 255u})
+        for (uint32_t c : {0u, 1u, 100u, 255u}) {
+            uint32_t p = (a << 24) | (c << 16) | (c << 8) | c;
+            uint32_t pc = div255(c * a);
+            ASSERT_EQ(premultiply(p), (a << 24) | (pc << 16) | (pc << 8) | pc) << a << " " << c;
+        }
+    EXPECT_EQ(unpremultiply(0x00FFFFFF), 0u) << "a clear pixel has no colour";
+    EXPECT_EQ(unpremultiply(0x10FF0000), 0x10FF0000u) << "colour above alpha is clamped";
+}
+
 TEST(PixelBlend, KnownValues) {
     struct Case {
         uint32_t dst, src;
