@@ -171,6 +171,35 @@ private:
         return r;
     }
 
+    // A text layer: the field's box and format from attributes, its markup from the layer's
+    // <text> child (CDATA keeps the markup as written) or its text attribute.
+    ClipText text(const pugi::xml_node& n) const {
+        ClipText t;
+        t.width = number(n, "width").value_or(100);
+        t.height = number(n, "height").value_or(100);
+        if (t.width < 0 || t.height < 0) fail(n, "a text <layer> cannot have a negative size");
+        t.wordWrap = flag(n, "wordWrap").value_or(false);
+        t.multiline = flag(n, "multiline").value_or(false);
+        t.selectable = flag(n, "selectable").value_or(false);
+        t.embedFonts = flag(n, "embedFonts").value_or(false);
+        if (auto f = n.attribute("font")) t.format.font = f.value();
+        t.format.size = number(n, "size");
+        if (auto c = n.attribute("color")) {
+            uint32_t rgb = 0;
+            if (!parseCssColor(c.value(), rgb)) fail(n, "color=\"" + std::string(c.value()) + "\" is not a colour");
+            t.format.color = rgb;
+        }
+        t.format.bold = flag(n, "bold");
+        t.format.italic = flag(n, "italic");
+        if (auto a = n.attribute("align")) {
+            t.format.align = parseTextAlign(a.value());
+            if (!t.format.align) fail(n, "align=\"" + std::string(a.value()) + "\" must be left, center, right or justify");
+        }
+        pugi::xml_node child = n.child("text");
+        t.html = child ? child.text().get() : n.attribute("text").value();
+        return t;
+    }
+
     PartialState state(const pugi::xml_node& n, bool allowPicture) const {
         PartialState s;
         s.visible = flag(n, "visible");
@@ -232,7 +261,9 @@ private:
         if (kind == "bitmap") layer.kind = LayerDef::Kind::Bitmap;
         else if (kind == "shape") layer.kind = LayerDef::Kind::Shape;
         else if (kind == "clip") layer.kind = LayerDef::Kind::Clip;
-        else fail(n, "kind=\"" + kind + "\" of <layer> must be bitmap, shape or clip");
+        else if (kind == "text") layer.kind = LayerDef::Kind::Text;
+        else fail(n, "kind=\"" + kind + "\" of <layer> must be bitmap, shape, clip or text");
+        if (layer.kind == LayerDef::Kind::Text) layer.text = text(n);
         layer.name = n.attribute("name").value();
         layer.smoothing = flag(n, "smoothing").value_or(false);
         if (layer.kind == LayerDef::Kind::Bitmap && !n.attribute("picture"))
@@ -254,7 +285,9 @@ private:
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             std::string cn = c.name();
-            if (cn == "rect") {
+            if (cn == "text") {
+                if (layer.kind != LayerDef::Kind::Text) fail(c, "only text layers hold a <text> element");
+            } else if (cn == "rect") {
                 if (layer.kind != LayerDef::Kind::Shape) fail(c, "only shape layers hold <rect> elements");
                 layer.rects.push_back(rect(c));
             } else if (cn == "key") {

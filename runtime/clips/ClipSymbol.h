@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/clips/FrameAction.h"
+#include "runtime/text/TextFormat.h"
 
 namespace rt {
 
@@ -18,6 +19,14 @@ struct ClipRect {
     uint32_t color = 0;
     double alpha = 1;
     double corner = 0;  // ellipse size of rounded corners, 0 for square ones
+};
+
+// The text field of a text layer.
+struct ClipText {
+    std::string html;  // markup of the subset text fields know
+    TextFormat format;
+    double width = 100, height = 100;
+    bool wordWrap = false, multiline = false, selectable = false, embedFonts = false;
 };
 
 // How a layer's child looks from one key frame on.
@@ -35,11 +44,12 @@ struct LayerKey {
 // One fixed child of a clip. It exists on every frame, so child indexes never change; key
 // frames change its visibility, transform or picture.
 struct LayerDef {
-    enum class Kind { Bitmap, Shape, Clip };
+    enum class Kind { Bitmap, Shape, Clip, Text };
     Kind kind = Kind::Bitmap;
     std::string name;  // instance name, may be empty
     bool smoothing = false;
     std::vector<ClipRect> rects;           // Shape
+    ClipText text;                         // Text
     std::string symbolName;                // Clip
     std::shared_ptr<const struct ClipSymbol> symbol;
     std::vector<LayerKey> keys;  // sorted by frame, the first at frame 1

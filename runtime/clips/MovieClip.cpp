@@ -6,6 +6,7 @@
 #include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
+#include "runtime/text/TextField.h"
 
 namespace rt {
 
@@ -56,6 +57,20 @@ void MovieClip::build() {
                 auto shape = std::make_shared<Shape>();
                 drawRects(shape->graphics(), layer.rects);
                 child = shape;
+                break;
+            }
+            case LayerDef::Kind::Text: {
+                auto field = std::make_shared<TextField>();
+                const ClipText& t = layer.text;
+                field->setDefaultTextFormat(t.format);
+                field->setWidth(t.width);
+                field->setHeight(t.height);
+                field->setWordWrap(t.wordWrap);
+                field->setMultiline(t.multiline);
+                field->setSelectable(t.selectable);
+                field->setEmbedFonts(t.embedFonts);
+                field->setHtmlText(t.html);
+                child = field;
                 break;
             }
             case LayerDef::Kind::Clip: {

@@ -1,6 +1,7 @@
 #include "runtime/text/TextLayout.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -8,7 +9,8 @@ namespace rt {
 
 namespace {
 struct Measured {
-    TextFormat format;  // resolved
+    const TextFormat* formatPtr = nullptr;  // resolved, shared by runs of equal formats
+    const TextFormat& fmt() const { return *formatPtr; }
     FontChoice font;
     double advance = 0;
 };
@@ -32,8 +34,8 @@ private:
 };
 
 FontMetrics metricsOf(const Measured& m) {
-    if (!m.font) return {*m.format.size * 0.8, *m.format.size * 0.2, 0};
-    return m.font.face->metrics(*m.format.size);
+    if (!m.font) return {*m.fmt().size * 0.8, *m.fmt().size * 0.2, 0};
+    return m.font.face->metrics(*m.fmt().size);
 }
 }  // namespace
 
@@ -43,24 +45,33 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
     FontCache cache(fonts, useEmbedded);
     const size_t n = text.size();
     std::vector<Measured> m(n);
+    std::deque<TextFormat> resolvedFormats;
     for (size_t i = 0; i < n; ++i) {
-        m[i].format = text.formats[i].resolved();
-        m[i].font = cache.get(m[i].format);
+        // Runs of characters share one resolved format and font.
+        if (i > 0 && text.formats[i] == text.formats[i - 1]) {
+            m[i].formatPtr = m[i - 1].formatPtr;
+            m[i].font = m[i - 1].font;
+        } else {
+            resolvedFormats.push_back(text.formats[i].resolved());
+            m[i].formatPtr = &resolvedFormats.back();
+            m[i].font = cache.get(m[i].fmt());
+        }
         char32_t cp = text.chars[i];
         if (cp == U'\n' || !m[i].font) continue;
-        double size = *m[i].format.size;
+        double size = *m[i].fmt().size;
         FontFace& face = *m[i].font.face;
         if (cp == U'\t') {
             m[i].advance = 4 * face.advance(U' ', size, m[i].font.synthBold);
         } else {
             m[i].advance = face.advance(cp, size, m[i].font.synthBold);
             if (i > 0 && text.chars[i - 1] != U'\n' && m[i - 1].font.face == m[i].font.face &&
-                *m[i - 1].format.size == size)
+                *m[i - 1].fmt().size == size)
                 m[i - 1].advance += face.kerning(text.chars[i - 1], cp, size);
         }
     }
     const double avail = fieldWidth - 2 * kGutter;
-    const Measured fallback{TextFormat::defaults(), cache.get(TextFormat::defaults()), 0};
+    const TextFormat defaults = TextFormat::defaults();
+    const Measured fallback{&defaults, cache.get(defaults), 0};
 
     double top = kGutter;
     auto emit = [&](size_t b, size_t e, const Measured& para) {
@@ -68,8 +79,8 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
         line.begin = b;
         line.end = e;
         line.top = top;
-        line.align = *para.format.align;
-        line.leading = *para.format.leading;
+        line.align = *para.fmt().align;
+        line.leading = *para.fmt().leading;
         double x = kGutter;
         FontMetrics pm = metricsOf(e > b ? m[b] : para);
         line.ascent = pm.ascent;
@@ -83,9 +94,9 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
             g.index = i;
             g.x = x;
             g.advance = m[i].advance;
-            g.size = *m[i].format.size;
-            g.color = *m[i].format.color;
-            g.underline = *m[i].format.underline;
+            g.size = *m[i].fmt().size;
+            g.color = *m[i].fmt().color;
+            g.underline = *m[i].fmt().underline;
             g.font = m[i].font;
             x += g.advance;
             if (g.cp != U' ' && g.cp != U'\t' && g.cp != 0xA0) line.width = x - kGutter;

@@ -5,6 +5,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/ImageCodec.h"
+#include "runtime/text/TextField.h"
 #include "tests/runtime/clips/ClipTestSupport.h"
 
 namespace rt {
@@ -59,6 +60,33 @@ TEST(ClipFile, LoadsAPlainDocumentFromBytes) {
     EXPECT_EQ(file->root()->totalFrames(), 3);
 }
 
+TEST(ClipFile, TextLayersMakeTextFieldsFoundByName) {
+    auto root = testing::clipsFrom(R"(<clips><symbol name="Offer" frames="3">
+        <layer kind="text" name="rewardText" x="20" y="30" width="200" height="40" font="Cooper Black" size="20"
+               color="#FFFFFF" bold="true" align="center" wordWrap="true" to="2">
+          <text><![CDATA[Get <b>50</b> coins]]></text>
+        </layer>
+        <layer kind="text" name="title" text="Plain &amp; simple"/>
+      </symbol></clips>)")->root();
+    auto reward = std::dynamic_pointer_cast<TextField>(root->getChildByName("rewardText"));
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(reward->text(), "Get 50 coins");
+    EXPECT_EQ(reward->width(), 200);
+    EXPECT_TRUE(reward->wordWrap());
+    EXPECT_FALSE(reward->selectable());
+    TextFormat f = reward->getTextFormat(0, 3);
+    EXPECT_EQ(f.font, "Cooper Black");
+    EXPECT_EQ(f.size, 20.0);
+    EXPECT_EQ(f.color, 0xFFFFFFu);
+    EXPECT_EQ(f.align, TextAlign::Center);
+    EXPECT_EQ(reward->x(), 20);
+    root->gotoAndStop(3);
+    EXPECT_FALSE(reward->visible());
+    auto title = std::dynamic_pointer_cast<TextField>(root->getChildAt(1));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Plain & simple");
+}
+
 TEST(ClipFile, MalformedFilesGiveClearMessages) {
     struct Case {
         std::string bytes;
@@ -78,6 +106,8 @@ TEST(ClipFile, MalformedFilesGiveClearMessages) {
          "<symbol name='b'><layer kind='clip' symbol='a'/></symbol></clips>",
          "contains itself"},
         {"<clips><symbol name='a'><layer kind='video'/></symbol></clips>", "kind=\"video\" of <layer> must be"},
+        {"<clips><symbol name='a'><layer kind='text' align='middle'/></symbol></clips>", "align=\"middle\" must be"},
+        {"<clips><symbol name='a'><layer kind='shape'><text/></layer></symbol></clips>", "only text layers hold"},
         {"<clips><symbol name='a'><layer kind='bitmap'/></symbol></clips>", "a bitmap <layer> needs a picture"},
         {"<clips><symbol name='a'><layer kind='bitmap' picture='p'/></symbol></clips>", "the picture \"p\" is not defined"},
         {"<clips><picture name='p' src='p.png'/><symbol name='a'/></clips>", "the picture \"p\" (p.png) cannot be loaded"},
