@@ -12,6 +12,7 @@
 namespace lumora {
 
 class CustomVariable;
+class LumoraPlayer;
 class ItemBase;
 class Menu;
 class SystemVariable;
@@ -52,6 +53,7 @@ public:
     std::vector<ItemBase*> menuItemsInOrder;
 
     GameSettingsState settings;
+    LumoraPlayer* lumoraPlayer = nullptr;
     LibraryState library;
     // How clip files held as bytes become display objects; none leaves them as bytes.
     std::unique_ptr<ClipFileLoader> clipLoader;

@@ -27,7 +27,10 @@ public:
     ItemBase* loadItem(pugi::xml_node e, ItemBase* builtin) override {
         return pluginItems ? pluginItems(e, builtin) : builtin;
     }
-    void loadTriggers(pugi::xml_node, bool startupOnly) override { triggerLoads.push_back(startupOnly); }
+    void loadTriggers(pugi::xml_node, bool startupOnly) override {
+        triggerLoads.push_back(startupOnly);
+        log->push_back(startupOnly ? "TRIGGERS startup" : "TRIGGERS all");
+    }
 };
 
 // A fresh engine per test, reading the given definition; engine events land in `events`.
