@@ -1,0 +1,45 @@
+#include "runtime/system/Process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace rt {
+
+int spawnProcess(const std::vector<std::string>& argv, std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "No program to start";
+        return -1;
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        if (error) *error = "Cannot start " + argv[0] + ": " + std::strerror(rc);
+        return -1;
+    }
+    return pid;
+}
+
+int waitProcess(int pid) {
+    int status = 0;
+    pid_t rc;
+    do {
+        rc = ::waitpid(pid, &status, 0);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void detachProcess(int pid) {
+    if (pid > 0) std::thread([pid] { waitProcess(pid); }).detach();
+}
+
+}  // namespace rt

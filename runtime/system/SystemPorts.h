@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "runtime/system/LinkOpener.h"
+#include "runtime/system/LocalNotifications.h"
+#include "runtime/system/PhotoLibrary.h"
+#include "runtime/system/RatingPrompt.h"
+#include "runtime/system/ShareSheet.h"
+
+namespace rt {
+
+// The application's connections to the device's own services. Each starts as the stand-in
+// for a device without that service: links are only recorded, the photo library refuses,
+// share sheet, rating prompt and local notifications report that they are not supported. The
+// desktop host installs what the desktop has; tests install recording fakes.
+class SystemPorts {
+public:
+    static LinkOpener& linkOpener();
+    static PhotoLibrary& photoLibrary();
+    static ShareSheet& shareSheet();
+    static RatingPrompt& ratingPrompt();
+    static LocalNotifications& localNotifications();
+
+    // None puts the stand-in back.
+    static void setLinkOpener(std::shared_ptr<LinkOpener> port);
+    static void setPhotoLibrary(std::shared_ptr<PhotoLibrary> port);
+    static void setShareSheet(std::shared_ptr<ShareSheet> port);
+    static void setRatingPrompt(std::shared_ptr<RatingPrompt> port);
+    static void setLocalNotifications(std::shared_ptr<LocalNotifications> port);
+    // Every port back to its stand-in.
+    static void reset();
+};
+
+// Opens a link through the installed link opener.
+bool openLink(const std::string& url);
+
+}  // namespace rt
