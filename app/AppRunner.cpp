@@ -1,10 +1,6 @@
 #include "app/AppRunner.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -16,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/ImageCodec.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/system/AtomicFile.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/text/Clipboard.h"
 
@@ -29,35 +26,6 @@ bool readFile(const std::string& path, std::string& out) {
     text << in.rdbuf();
     if (in.bad()) return false;
     out = text.str();
-    return true;
-}
-
-// Writes next to the destination first and renames over it, so a failed write never leaves a
-// half-written picture under the asked-for name.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot create \"" + temp + "\"";
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write \"" + temp + "\"";
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot rename \"" + temp + "\" to \"" + path + "\": " + ec.message();
-        std::remove(temp.c_str());
-        return false;
-    }
     return true;
 }
 
@@ -82,8 +50,11 @@ private:
 AppRunner::AppRunner(AppOptions options, std::ostream& messages) : options_(std::move(options)), messages_(messages) {}
 
 AppRunner::~AppRunner() {
-    if (backend_ && started_) backend_->shutdown();
-    if (backend_) rt::Clipboard::setSystem(nullptr);
+    if (started_) {
+        rt::Clipboard::setSystem(nullptr);
+        rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
+        backend_->shutdown();
+    }
     if (loop_ && rt::EventLoop::current() == loop_.get()) rt::EventLoop::setCurrent(nullptr);
     if (options_.verbose) {
         rt::Trace::setDebugSink(nullptr);
@@ -145,6 +116,8 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
     started_ = true;
     rt::NativeApplication::instance()->markWindowOpened();
     rt::Clipboard::setSystem(std::make_shared<BackendClipboard>(*backend_));
+    if (auto* window = dynamic_cast<rt::SdlBackend*>(backend_.get()))
+        rt::NativeApplication::instance()->setIdleModeHandler([window](bool keepAwake) { window->setKeepAwake(keepAwake); });
     loop_->setRenderHook([this] {
         renderer_->renderIfChanged();
         backend_->present(renderer_->frame());
@@ -174,9 +147,10 @@ bool AppRunner::step() {
 
 bool AppRunner::writeScreenshot() {
     if (renderer_->framesDrawn() == 0) renderer_->render();
+    // Written whole or not at all: a failed write never leaves half a picture under the name.
     std::vector<uint8_t> png = rt::encodePng(renderer_->frame());
     std::string error = png.empty() ? "the frame could not be encoded" : "";
-    if (error.empty() && writeFileAtomically(options_.screenshotFile, png, error)) return true;
+    if (error.empty() && rt::writeFileAtomically(options_.screenshotFile, png, &error)) return true;
     messages_ << "wobbleton: screenshot not written: " << error << '\n';
     return false;
 }
@@ -186,6 +160,7 @@ int AppRunner::finish() {
     int code = 0;
     if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
     rt::Clipboard::setSystem(nullptr);
+    rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
     backend_->shutdown();
     started_ = false;
     auto app = rt::NativeApplication::instance();

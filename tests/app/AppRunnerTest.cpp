@@ -120,11 +120,13 @@ TEST_F(AppFixture, UnwritableScreenshotFailsTheRunAndLeavesNoFile) {
     AppOptions o;
     o.headless = true;
     o.frames = 1;
-    o.screenshotFile = (dir / "missing-folder" / "shot.png").string();
+    // The folder to write into is a plain file.
+    std::string blocker = write("blocker", "not a folder");
+    o.screenshotFile = blocker + "/shot.png";
     AppRunner app(o, messages);
     EXPECT_EQ(app.run(), 1);
     EXPECT_NE(messages.str().find("screenshot not written"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+    EXPECT_EQ(fs::file_size(blocker), 12u);
 }
 
 TEST_F(AppFixture, TheBackKeyEndsTheRunEarly) {

@@ -180,6 +180,14 @@ void SdlBackend::waitForNextFrame(double frameRate) {
     if (wait >= 1) SDL_Delay(static_cast<Uint32>(wait));
 }
 
+void SdlBackend::setKeepAwake(bool keepAwake) {
+    if (!sdlStarted_) return;
+    if (keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 bool SdlBackend::setClipboardText(const std::string& text) {
     return sdlStarted_ && SDL_SetClipboardText(text.c_str()) == 0;
 }

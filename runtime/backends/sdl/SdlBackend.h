@@ -30,6 +30,9 @@ public:
     bool setClipboardText(const std::string& text) override;
     void shutdown() override;
 
+    // Keeps the screen saver away while the application asks to stay awake.
+    void setKeepAwake(bool keepAwake);
+
     // Hands one event to the stage and loop as pollInput does (for tests with synthetic events).
     void handleEvent(const SDL_Event& event, Stage& stage, EventLoop& loop);
 
