@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include <jpeglib.h>
 
@@ -194,6 +195,36 @@ TEST(ImageCodec, EveryTruncationFailsCleanlyOrGivesWholePicture) {
                 EXPECT_EQ(picture->width(), 5) << n;
             } else {
                 EXPECT_FALSE(error.empty()) << n;
+            }
+        }
+}
+
+TEST(ImageCodec, DamagedBytesNeverCrash) {
+    // Fixed-seed byte damage (flips, overwrites with extreme values, cut-outs) of valid files:
+    // each result is either refused with a message or a picture of a sane size.
+    std::mt19937 random(20261227);
+    auto big = BitmapData::create(40, 30, true, 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) big->setPixel32(x, y, uint32_t(random()));
+    for (const auto& valid : {encodePng(*big), encodeJpeg(*big, 75)})
+        for (int round = 0; round < 300; ++round) {
+            auto bytes = valid;
+            int edits = 1 + int(random() % 4);
+            for (int e = 0; e < edits; ++e) {
+                size_t at = 2 + random() % (bytes.size() - 2);  // keep the signature
+                switch (random() % 3) {
+                    case 0: bytes[at] ^= uint8_t(1u << (random() % 8)); break;
+                    case 1: bytes[at] = (random() & 1) ? 0xFF : 0x00; break;
+                    case 2: bytes.erase(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + 1 + random() % 16)); break;
+                }
+                if (bytes.size() < 8) break;
+            }
+            std::string error;
+            auto picture = decode(bytes, &error);
+            if (picture) {
+                EXPECT_TRUE(BitmapData::validSize(picture->width(), picture->height()));
+            } else {
+                EXPECT_FALSE(error.empty());
             }
         }
 }
