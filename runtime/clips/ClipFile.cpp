@@ -20,6 +20,10 @@ namespace rt {
 
 namespace {
 // A fault in the document; carries the finished message.
+// Limits that keep a hostile file from exhausting memory.
+constexpr double kMaxFrames = 100000;
+constexpr uint64_t kMaxObjects = 100000;  // display objects one instance of a symbol makes
+
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -77,6 +81,7 @@ public:
         }
         if (file->symbols_.empty()) fail(root, "the file has no <symbol>");
         for (const auto& name : file->order_) resolve(*file, *file->symbols_[name], {});
+        for (const auto& name : file->order_) objectCount(*file->symbols_[name]);
         file->rootName_ = root.attribute("root") ? root.attribute("root").value() : file->order_.front();
         auto rootSymbol = file->symbols_.find(file->rootName_);
         if (rootSymbol == file->symbols_.end()) fail(root, "the root symbol \"" + file->rootName_ + "\" is not defined");
@@ -119,6 +124,8 @@ private:
         }
         if (*v != std::floor(*v) || *v < 1) fail(n, std::string(attr) + "=\"" + n.attribute(attr).value() + "\" of " +
                                                     where(n) + " is not a frame number (1, 2, ...)");
+        if (*v > kMaxFrames) fail(n, std::string(attr) + "=\"" + n.attribute(attr).value() + "\" is more than " +
+                                     std::to_string(int(kMaxFrames)) + " frames");
         if (total > 0 && *v > total)
             fail(n, "frame " + std::to_string(int(*v)) + " is beyond the symbol's " + std::to_string(total) + " frames");
         return static_cast<int>(*v);
@@ -352,6 +359,7 @@ private:
     // Links clip layers to their symbols, refusing a symbol that contains itself.
     void resolve(ClipFile& file, ClipSymbol& sym, std::set<std::string> path) {
         if (!path.insert(sym.name).second) fail(nodes_[sym.name], "the symbol \"" + sym.name + "\" contains itself");
+        if (resolved_.count(sym.name)) return;
         for (auto& layer : sym.layers) {
             if (layer.kind != LayerDef::Kind::Clip) continue;
             auto it = file.symbols_.find(layer.symbolName);
@@ -360,8 +368,27 @@ private:
             resolve(file, *it->second, path);
             layer.symbol = it->second;
         }
+        resolved_.insert(sym.name);
     }
 
+    // How many display objects an instance makes, refusing symbols that would make too many
+    // (ten layers of ten layers of ... grow fast).
+    uint64_t objectCount(const ClipSymbol& sym) {
+        auto it = counts_.find(sym.name);
+        if (it != counts_.end()) return it->second;
+        uint64_t count = 1;
+        for (const auto& layer : sym.layers) {
+            count += layer.symbol ? objectCount(*layer.symbol) : 1;
+            if (count > kMaxObjects)
+                fail(nodes_[sym.name], "an instance of \"" + sym.name + "\" would make more than " +
+                                           std::to_string(kMaxObjects) + " display objects");
+        }
+        counts_[sym.name] = count;
+        return count;
+    }
+
+    std::map<std::string, uint64_t> counts_;
+    std::set<std::string> resolved_;
     const std::string& xml_;
     const ClipFile::PictureSource& source_;
     std::map<std::string, std::shared_ptr<BitmapData>> pictures_;

@@ -19,8 +19,13 @@ FT_Library library() {
     return lib;
 }
 
-// Sizes are kept in 1/64 pixel, FreeType's own unit.
-long toUnits(double size) { return std::lround(std::max(1.0, size) * 64.0); }
+// Sizes are kept in 1/64 pixel, FreeType's own unit, and held to 1..kMaxPixelSize so that no
+// markup can ask for glyph images of unbounded size.
+constexpr double kMaxPixelSize = 2048;
+long toUnits(double size) {
+    if (!(size >= 1)) size = 1;  // also NaN
+    return std::lround(std::min(size, kMaxPixelSize) * 64.0);
+}
 }  // namespace
 
 struct FontFace::Impl {

@@ -115,7 +115,7 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
     if (!range(begin, end, content_.size(), b, e)) {
         if (content_.empty()) return defaultFormat_;
         // An empty range inside the text reads the character before it.
-        size_t at = std::min(b, content_.size() - 1);
+        size_t at = std::min(b > 0 ? b - 1 : 0, content_.size() - 1);
         return content_.formats[at];
     }
     TextFormat f = content_.formats[b];

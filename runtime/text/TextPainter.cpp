@@ -83,8 +83,9 @@ void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matr
     // Rotated, skewed, mirrored or unevenly scaled: draw at the larger scale, then transform.
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     double s = std::clamp(std::max(sx, sy), 0.05, 16.0);
-    int w = static_cast<int>(std::ceil(box.right() * s)), h = static_cast<int>(std::ceil(box.bottom() * s));
-    if (w <= 0 || h <= 0) return;
+    double wd = std::ceil(box.right() * s), hd = std::ceil(box.bottom() * s);
+    if (!(wd >= 1 && hd >= 1) || !BitmapData::validSize(int64_t(std::min(wd, 1e9)), int64_t(std::min(hd, 1e9)))) return;
+    int w = static_cast<int>(wd), h = static_cast<int>(hd);
     auto temp = BitmapData::tryCreate(w, h, true, 0x00000000);
     if (!temp) return;
     Canvas canvas{*temp, temp->data(), temp->stride(), true, 0, 0, w, h, 256};

@@ -124,6 +124,18 @@ TEST(ClipFile, MalformedFilesGiveClearMessages) {
         {"<clips><symbol name='a'><layer kind='shape'><rect color='#GG0000'/></layer></symbol></clips>", "is not a colour"},
         {"<clips><symbol name='a'><layer kind='shape' from='3' to='2'/></symbol></clips>", "comes before"},
         {std::string("PK\x03\x04garbage", 11), "not a readable ZIP archive"},
+        {"<clips><symbol name='a' frames='1000000000'/></clips>", "is more than 100000 frames"},
+        {[] {
+             // Each symbol holds ten of the next: 10^6 objects for the first.
+             std::string doc = "<clips>";
+             for (int i = 0; i < 6; ++i) {
+                 doc += "<symbol name='s" + std::to_string(i) + "'>";
+                 for (int k = 0; k < 10; ++k) doc += "<layer kind='clip' symbol='s" + std::to_string(i + 1) + "'/>";
+                 doc += "</symbol>";
+             }
+             return doc + "<symbol name='s6'/></clips>";
+         }(),
+         "would make more than 100000 display objects"},
     };
     for (const auto& c : cases) {
         std::string error;
