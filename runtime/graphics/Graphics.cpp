@@ -127,6 +127,14 @@ Matrix Graphics::createGradientBox(double width, double height, double rotation,
     return m;
 }
 
+const std::vector<GraphicsLayer>& Graphics::layers() const {
+    if (!layers_ || layersVersion_ != version_) {
+        layers_ = std::make_shared<const std::vector<GraphicsLayer>>(buildGraphicsLayers(commands_));
+        layersVersion_ = version_;
+    }
+    return *layers_;
+}
+
 void Graphics::add(Command c) {
     commands_.push_back(std::move(c));
     ++version_;
@@ -219,6 +227,7 @@ void Graphics::endFill() {
 }
 
 Rectangle Graphics::bounds() const {
+    if (boundsKnown_ && boundsVersion_ == version_) return bounds_;
     MeasureContext m;
     Rectangle out;
     bool any = false;
@@ -234,7 +243,7 @@ Rectangle Graphics::bounds() const {
         }
     };
     double x1, y1, x2, y2;
-    for (const auto& layer : buildGraphicsLayers(commands_)) {
+    for (const auto& layer : layers()) {
         if (layer.fill && !layer.fillPath.empty()) {
             cairo_new_path(m.cr);
             appendPath(m.cr, layer.fillPath);
@@ -250,6 +259,9 @@ Rectangle Graphics::bounds() const {
             include(x1 - h, y1 - h, x2 + h, y2 + h);
         }
     }
+    bounds_ = out;
+    boundsVersion_ = version_;
+    boundsKnown_ = true;
     return out;
 }
 
@@ -257,7 +269,7 @@ bool Graphics::hitTest(Point local) const {
     if (!finite({local.x, local.y})) return false;
     MeasureContext m;
     cairo_set_fill_rule(m.cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const auto& layer : buildGraphicsLayers(commands_)) {
+    for (const auto& layer : layers()) {
         if (!layer.fill || layer.fillPath.empty()) continue;
         cairo_new_path(m.cr);
         appendPath(m.cr, layer.fillPath);
@@ -270,7 +282,7 @@ void Graphics::render(BitmapData& target, const Matrix& m, double alpha, const R
     if (commands_.empty() || target.disposed() || !finite(m) || !std::isfinite(alpha) || !(alpha > 0)) return;
     const uint32_t m255 = pixel::alphaStep(alpha);
     if (m255 == 0) return;
-    const auto layers = buildGraphicsLayers(commands_);
+    const auto& layers = this->layers();
     if (layers.empty()) return;
 
     // Paint only where the drawing can reach: its transformed bounds (one pixel of slack for

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "runtime/graphics/Matrix.h"
@@ -11,6 +12,7 @@
 namespace rt {
 
 class BitmapData;
+struct GraphicsLayer;
 
 enum class GradientType { Linear, Radial };
 
@@ -77,8 +79,16 @@ public:
 
 private:
     void add(Command c);
+    // The painted layers and bounds of the current commands, worked out once per version.
+    const std::vector<GraphicsLayer>& layers() const;
+
     std::vector<Command> commands_;
     uint64_t version_ = 0;
+    mutable std::shared_ptr<const std::vector<GraphicsLayer>> layers_;
+    mutable uint64_t layersVersion_ = 0;
+    mutable Rectangle bounds_;
+    mutable uint64_t boundsVersion_ = 0;
+    mutable bool boundsKnown_ = false;
 };
 
 }  // namespace rt

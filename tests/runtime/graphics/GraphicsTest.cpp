@@ -241,6 +241,14 @@ TEST(Graphics, ClearEmptyAndVersion) {
     g.drawRect(0, 0, 4, 4);
     EXPECT_FALSE(g.empty());
     EXPECT_GT(g.version(), v);
+    // Bounds and hit tests follow every change, asked for before and after it.
+    EXPECT_EQ(g.bounds(), (Rectangle{0, 0, 4, 4}));
+    EXPECT_FALSE(g.hitTest({6, 6}));
+    Graphics copy = g;
+    copy.drawRect(5, 5, 2, 2);
+    EXPECT_EQ(copy.bounds(), (Rectangle{0, 0, 7, 7}));
+    EXPECT_TRUE(copy.hitTest({6, 6}));
+    EXPECT_EQ(g.bounds(), (Rectangle{0, 0, 4, 4})) << "a copy draws on its own";
     g.drawRect(NAN, 0, 4, 4);
     g.lineTo(INFINITY, 0);
     EXPECT_EQ(g.commands().size(), 2u) << "commands with bad numbers are not recorded";
@@ -248,6 +256,7 @@ TEST(Graphics, ClearEmptyAndVersion) {
     g.clear();
     EXPECT_TRUE(g.empty());
     EXPECT_GT(g.version(), v);
+    EXPECT_TRUE(g.bounds().isEmpty());
     EXPECT_FALSE(g.hitTest({1, 1}));
     auto target = BitmapData::create(4, 4, true, 0);
     g.render(*target, Matrix{});
