@@ -1,5 +1,6 @@
 #include "runtime/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/Bitmap.h"
@@ -99,12 +100,15 @@ void Renderer::render() {
     takeSignature(last_);
     int w = std::max(1, last_.width), h = std::max(1, last_.height);
     if (frame_->width() != w || frame_->height() != h) {
+        // A size the pictures refuse keeps the previous frame size rather than failing.
         auto frame = BitmapData::tryCreate(w, h, false, 0xFF000000);
         if (frame) frame_ = std::move(frame);
     }
     frame_->fillRect(frame_->rect(), 0xFF000000u | (last_.color & 0xFFFFFF));
     PaintContext ctx{*frame_, nullptr, false};
     paintTree(stage_, last_.layout, 1.0, ctx);
+    // Painting may settle lazy content (text layout, for one); what was drawn is the state after it.
+    takeSignature(last_);
     drawn_ = true;
     ++framesDrawn_;
 }
