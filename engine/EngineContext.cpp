@@ -37,6 +37,10 @@ void EngineContext::reset() {
     slot().reset();
 }
 
+std::unique_ptr<EngineContext> EngineContext::detach() { return std::move(slot()); }
+
+EngineContext* EngineContext::peek() { return slot().get(); }
+
 void EngineContext::setHooks(std::unique_ptr<EngineHooks> hooks) {
     hooks_ = hooks ? std::move(hooks) : std::make_unique<EngineHooks>();
 }

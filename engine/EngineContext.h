@@ -33,6 +33,11 @@ public:
     static EngineContext& current();
     // Drops the context in use, with every node, menu, item and asset; the next use starts fresh.
     static void reset();
+    // Takes the context in use out, for a caller that must keep it alive a little longer (a
+    // module stopped from inside its own code); the next use starts fresh.
+    static std::unique_ptr<EngineContext> detach();
+    // The context in use, or none when no engine has started; makes none.
+    static EngineContext* peek();
 
     EngineHooks& hooks() { return *hooks_; }
     void setHooks(std::unique_ptr<EngineHooks> hooks);
