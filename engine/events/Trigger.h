@@ -15,7 +15,7 @@ class Trigger : public VariableBase {
 public:
     // Nested trigger runs deeper than this are refused and reported, so triggers that raise each
     // other without end stop instead of exhausting the stack.
-    static constexpr int MAX_RUN_DEPTH = 64;
+    static constexpr int MAX_RUN_DEPTH = 200;
 
     // Registers itself in the trigger table at its id (growing the table) and in creation order.
     explicit Trigger(int id);
