@@ -93,8 +93,7 @@ void EventLoop::runTimers(bool repeating) {
         } else {
             t->cancelled = true;
         }
-        OwnerScope scope(t->owner);
-        t->fn();
+        Owners::runGuarded(t->owner, t->fn);
     }
     std::erase_if(timers_, [](const auto& t) { return t->cancelled || !Owners::alive(t->owner); });
 }
@@ -108,8 +107,7 @@ void EventLoop::runEntries(EntryList& entries) {
             e->removed = true;
             continue;
         }
-        OwnerScope scope(e->owner);
-        e->fn();
+        Owners::runGuarded(e->owner, e->fn);
     }
     compact(entries);
 }
@@ -128,8 +126,7 @@ void EventLoop::runFrame() {
     posted.swap(posted_);
     for (auto& e : posted) {
         if (!Owners::alive(e->owner)) continue;
-        OwnerScope scope(e->owner);
-        e->fn();
+        Owners::runGuarded(e->owner, e->fn);
     }
 
     runEntries(frameListeners_);

@@ -17,7 +17,8 @@ namespace rt {
 //   5. the frame event, to every frame listener in registration order,
 //   6. rendering.
 // Work added during a phase is not delivered in that same phase: it waits for the next frame.
-// Every callback runs as its owner (see Owners); work of a dead owner is dropped.
+// Every callback runs as its owner (see Owners); work of a dead owner is dropped, and an error
+// escaping a callback goes to its owner's error handler while the frame goes on.
 class EventLoop {
 public:
     using Callback = std::function<void()>;

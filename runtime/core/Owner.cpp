@@ -1,6 +1,11 @@
 #include "runtime/core/Owner.h"
 
+#include <exception>
+#include <stdexcept>
 #include <unordered_map>
+
+#include "runtime/core/CodedError.h"
+#include "runtime/core/Trace.h"
 #include <vector>
 
 namespace rt {
@@ -10,12 +15,14 @@ struct OwnerRecord {
     std::string name;
     bool alive = true;
     std::vector<std::function<void()>> onKill;
+    Owners::ErrorHandler onError;
 };
 
 struct OwnerTable {
     std::unordered_map<OwnerId, OwnerRecord> records;
     OwnerId next = 1;
     OwnerId current = kSystemOwner;
+    Owners::ErrorHandler systemOnError;
 };
 
 OwnerTable& table() {
@@ -67,6 +74,48 @@ void Owners::onKill(OwnerId id, std::function<void()> fn) {
         return;
     }
     it->second.onKill.push_back(std::move(fn));
+}
+
+void Owners::setErrorHandler(OwnerId id, ErrorHandler handler) {
+    auto& t = table();
+    if (id == kSystemOwner) {
+        t.systemOnError = std::move(handler);
+        return;
+    }
+    auto it = t.records.find(id);
+    if (it != t.records.end()) it->second.onError = std::move(handler);
+}
+
+void Owners::reportError(OwnerId id, const std::string& message, int errorId) {
+    auto& t = table();
+    ErrorHandler handler = t.systemOnError;
+    if (id != kSystemOwner) {
+        auto it = t.records.find(id);
+        handler = it != t.records.end() ? it->second.onError : ErrorHandler{};
+    }
+    if (handler) {
+        handler(message, errorId);
+        return;
+    }
+    Trace::debug("Uncaught error in " + Owners::name(id) + ": " + message);
+}
+
+namespace {
+int errorIdOf(const std::exception& e) {
+    auto* coded = dynamic_cast<const CodedError*>(&e);
+    return coded ? coded->errorId() : 0;
+}
+}  // namespace
+
+void Owners::runGuarded(OwnerId id, const std::function<void()>& fn) {
+    OwnerScope scope(id);
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        reportError(id, e.what(), errorIdOf(e));
+    } catch (...) {
+        reportError(id, "unknown error", 0);
+    }
 }
 
 OwnerScope::OwnerScope(OwnerId id) : previous_(table().current) { table().current = id; }

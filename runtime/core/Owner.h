@@ -21,6 +21,15 @@ public:
     static OwnerId current();
     // Runs fn when the owner is killed (at once if it already is dead).
     static void onKill(OwnerId id, std::function<void()> fn);
+
+    // An error escaped from code run on behalf of an owner (a timer, a listener, a frame
+    // handler). The owner's error handler hears of it; without one it goes to the debug sink.
+    // Either way the loop goes on: one bad handler never takes the application down.
+    using ErrorHandler = std::function<void(const std::string& message, int errorId)>;
+    static void setErrorHandler(OwnerId id, ErrorHandler handler);
+    static void reportError(OwnerId id, const std::string& message, int errorId);
+    // Runs fn as `id`, turning anything it throws into reportError.
+    static void runGuarded(OwnerId id, const std::function<void()>& fn);
 };
 
 // Makes `id` the current owner until the scope ends.

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/core/CodedError.h"
+
 namespace rt {
 
 class Object;
@@ -18,13 +20,9 @@ using Bytes = std::vector<uint8_t>;
 using NativeFunction = std::function<Value(const ValueList&)>;
 
 // An error raised by code called by name: a message and a numeric error id.
-class ScriptError : public std::runtime_error {
+class ScriptError : public CodedError {
 public:
-    ScriptError(std::string message, int errorId = 0) : std::runtime_error(std::move(message)), errorId_(errorId) {}
-    int errorId() const { return errorId_; }
-
-private:
-    int errorId_;
+    ScriptError(const std::string& message, int errorId = 0) : CodedError(message, errorId) {}
 };
 
 // A callable value.

@@ -111,8 +111,7 @@ void EventDispatcher::invoke(Event& event, bool capture) {
         if (r->removed) continue;
         if (!Owners::alive(r->owner)) continue;
         prepareForListener(event);
-        OwnerScope scope(r->owner);
-        r->fn(event);
+        Owners::runGuarded(r->owner, [&] { r->fn(event); });
         if (event.stoppedImmediate_) break;
     }
 }

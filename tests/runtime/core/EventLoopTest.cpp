@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/CodedError.h"
 #include "runtime/core/Random.h"
+#include "runtime/core/Trace.h"
 
 namespace rt {
 namespace {
@@ -146,6 +148,39 @@ TEST(RandomTest, SourcesStayInUnitInterval) {
     EXPECT_EQ(s.next(), 0.75);
     EXPECT_EQ(s.next(), 0.0);  // out-of-range values are refused
     EXPECT_EQ(s.next(), 0.25);
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST_F(LoopFixture, ErrorInOneCallbackIsReportedToItsOwnerAndTheFrameGoesOn) {
+    OwnerId mod = Owners::create("faulty");
+    std::vector<std::string> errors;
+    Owners::setErrorHandler(mod, [&](const std::string& message, int id) {
+        errors.push_back(message + "#" + std::to_string(id));
+    });
+    {
+        OwnerScope scope(mod);
+        loop.setTimeout(0, [] { throw CodedError("boom", 1009); });
+        loop.addFrameListener([] { throw std::runtime_error("frame"); });
+    }
+    loop.setTimeout(0, [&] { log.push_back("next timer"); });
+    loop.addFrameListener([&] { log.push_back("next frame listener"); });
+    loop.runFrame();
+    EXPECT_EQ(errors, (std::vector<std::string>{"boom#1009", "frame#0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"next timer", "next frame listener"}));
+    Owners::kill(mod);
+}
+
+TEST(OwnersTest, ErrorWithoutHandlerGoesToDebugSink) {
+    TraceCapture capture;
+    OwnerId mod = Owners::create("quiet");
+    Owners::runGuarded(mod, [] { throw std::runtime_error("lost"); });
+    EXPECT_TRUE(capture.contains("Uncaught error in quiet: lost"));
+    Owners::kill(mod);
 }
 
 }  // namespace
