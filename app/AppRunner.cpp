@@ -110,7 +110,6 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
     std::string error;
     if (!backend_->init(options_.width, options_.height, kTitle, error)) {
         messages_ << "wobbleton: " << error << '\n';
-        failed_ = true;
         return false;
     }
     started_ = true;

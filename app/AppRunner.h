@@ -64,7 +64,6 @@ private:
     std::unique_ptr<rt::Backend> backend_;
     rt::HeadlessBackend* headless_ = nullptr;
     bool started_ = false;
-    bool failed_ = false;
 };
 
 }  // namespace wob
