@@ -61,6 +61,15 @@ std::string FontRegistry::registerEmbedded(const std::string& family, std::vecto
     return {};
 }
 
+std::string FontRegistry::embedDevice(const std::string& family) {
+    auto it = device_.find(key(family));
+    if (it == device_.end()) return "no device font \"" + family + "\" to embed";
+    Family copy = it->second;
+    if (!pick(copy, false, false)) return "the files of the device font \"" + family + "\" cannot be read";
+    embedded_[key(family)] = std::move(copy);
+    return {};
+}
+
 bool FontRegistry::isEmbedded(const std::string& family) const { return embedded_.count(key(family)) != 0; }
 
 std::vector<std::string> FontRegistry::embeddedFamilies() const {

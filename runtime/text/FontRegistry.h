@@ -30,6 +30,10 @@ public:
     // Registers font bytes as `family` in the style the font file declares. Gives an empty
     // text on success, else the reason (the registry is left unchanged).
     std::string registerEmbedded(const std::string& family, std::vector<uint8_t> bytes);
+    // Registers the installed files of a device family as the embedded font of that name: what
+    // an application does for a family it ships with itself. Gives an empty text on success,
+    // else the reason.
+    std::string embedDevice(const std::string& family);
     // Adds or replaces a device family.
     void registerDevice(const std::string& family, const std::string& regular, const std::string& bold = "",
                         const std::string& italic = "", const std::string& boldItalic = "");

@@ -217,7 +217,7 @@ void TextField::applyAutoSize() {
 bool TextField::allowsTyped(char32_t cp) const {
     if (!restrict_) return true;
     const std::u32string r = utf8ToU32(*restrict_);
-    if (r.empty()) return true;
+    if (r.empty()) return false;  // an empty set lets nothing through
     bool include = true;
     bool allowed = r[0] == U'^';
     for (size_t i = 0; i < r.size(); ++i) {

@@ -95,7 +95,7 @@ public:
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
     // Characters the user may type: "a-z0-9", "^0-9" (all but digits), "\\-" for a dash;
-    // none means any character.
+    // none means any character, an empty text none at all.
     const std::optional<std::string>& restrict() const { return restrict_; }
     void setRestrict(std::optional<std::string> chars) { restrict_ = std::move(chars); }
     bool allowsTyped(char32_t cp) const;

@@ -74,8 +74,9 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
     const Measured fallback{&defaults, cache.get(defaults), 0};
 
     double top = kGutter;
-    auto emit = [&](size_t b, size_t e, const Measured& para) {
+    auto emit = [&](size_t b, size_t e, const Measured& para, bool endsParagraph) {
         LaidLine line;
+        line.endsParagraph = endsParagraph;
         line.begin = b;
         line.end = e;
         line.top = top;
@@ -118,7 +119,7 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
             bool space = cp == U' ' || cp == U'\t';
             if (wrap && !space && i > lineStart && x + m[i].advance > avail) {
                 size_t cut = lastBreak > lineStart ? lastBreak : i;
-                emit(lineStart, cut, para);
+                emit(lineStart, cut, para, false);
                 lineStart = cut;
                 lastBreak = cut;
                 x = 0;
@@ -127,7 +128,7 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
             x += m[i].advance;
             if (space) lastBreak = i + 1;
         }
-        emit(lineStart, pEnd, para);
+        emit(lineStart, pEnd, para, true);
         if (pEnd >= n) break;
         pStart = pEnd + 1;
     }
@@ -145,10 +146,27 @@ TextLayout TextLayout::build(const StyledText& text, FontRegistry& fonts, bool u
 
 void TextLayout::align(double fieldWidth) {
     for (auto& line : lines_) {
+        // Undo the previous alignment, then apply the new one.
+        double spread = 0;
+        for (auto& g : line.glyphs) g.x -= line.offset;
+        line.offset = 0;
         double space = std::max(0.0, fieldWidth - 2 * kGutter - line.width);
+        if (line.align == TextAlign::Justify) {
+            double pen = line.glyphs.empty() ? 0 : line.glyphs.front().x;
+            size_t gaps = 0, lastInk = 0;
+            for (size_t i = 0; i < line.glyphs.size(); ++i)
+                if (line.glyphs[i].cp != U' ') lastInk = i;
+            for (size_t i = 0; i < lastInk; ++i)
+                if (line.glyphs[i].cp == U' ') ++gaps;
+            if (!line.endsParagraph && gaps > 0) spread = space / gaps;
+            for (size_t i = 0; i < line.glyphs.size(); ++i) {
+                line.glyphs[i].x = pen;
+                pen += line.glyphs[i].advance + (line.glyphs[i].cp == U' ' && i < lastInk ? spread : 0);
+            }
+            continue;
+        }
         double offset = line.align == TextAlign::Center ? space / 2 : line.align == TextAlign::Right ? space : 0;
-        double shift = offset - line.offset;
-        for (auto& g : line.glyphs) g.x += shift;
+        for (auto& g : line.glyphs) g.x += offset;
         line.offset = offset;
     }
 }

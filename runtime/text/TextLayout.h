@@ -26,6 +26,7 @@ struct LaidLine {
     double width = 0;           // without trailing spaces
     double offset = 0;          // alignment shift already added to the glyphs' x
     TextAlign align = TextAlign::Left;
+    bool endsParagraph = true;  // false for a line ended by word wrap
     std::vector<LaidGlyph> glyphs;
     double baseline() const { return top + ascent; }
     double bottom() const { return top + ascent + descent; }
@@ -41,7 +42,8 @@ public:
     static TextLayout build(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth,
                             bool wrap);
 
-    // Moves each line for its alignment inside a field of the given width.
+    // Moves each line for its alignment inside a field of the given width. Justified lines
+    // spread the space left over their spaces, except the last line of a paragraph.
     void align(double fieldWidth);
 
     const std::vector<LaidLine>& lines() const { return lines_; }

@@ -65,6 +65,11 @@ TEST(FontRegistry, EmbeddedFontsAreUsedOnlyWhenAskedFor) {
     EXPECT_EQ(fonts.resolve("Wobble Display", false, false, true).face->familyName(), "Liberation Sans");
     EXPECT_EQ(fonts.resolve("Wobble Display", false, false, false).face->familyName(), "DejaVu Sans");
 
+    EXPECT_EQ(fonts.embedDevice("Hobo"), "");
+    EXPECT_TRUE(fonts.isEmbedded("Hobo"));
+    EXPECT_EQ(fonts.resolve("Hobo", false, false, true).face->familyName(), "Comic Neue");
+    EXPECT_NE(fonts.embedDevice("Nothing Like It"), "");
+
     std::string error = fonts.registerEmbedded("Broken", {1, 2, 3, 4});
     EXPECT_NE(error.find("font \"Broken\" not registered"), std::string::npos) << error;
     EXPECT_FALSE(fonts.isEmbedded("Broken"));

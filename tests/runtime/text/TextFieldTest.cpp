@@ -173,6 +173,30 @@ TEST(TextFieldMetrics, CentredAndRightAlignedLinesMoveByTheSpaceLeft) {
     EXPECT_NEAR(field.layout().lines()[0].glyphs[0].x, left + (196 - w), 1e-9);
 }
 
+TEST(TextFieldMetrics, JustifiedLinesFillTheWidthExceptAParagraphsLast) {
+    TextField field;
+    TextFormat f;
+    f.font = "Arial";
+    f.size = 14;
+    f.align = TextAlign::Justify;
+    field.setDefaultTextFormat(f);
+    field.setWidth(150);
+    field.setWordWrap(true);
+    field.setText("one two three four five six seven eight nine ten");
+    const auto& lines = field.layout().lines();
+    ASSERT_GT(lines.size(), 2u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LaidLine& line = lines[i];
+        const LaidGlyph* last = nullptr;
+        for (const auto& g : line.glyphs)
+            if (g.cp != U' ') last = &g;
+        ASSERT_TRUE(last);
+        double right = last->x + last->advance;
+        if (i + 1 < lines.size()) EXPECT_NEAR(right, 150 - TextLayout::kGutter, 0.01) << "line " << i;
+        else EXPECT_NEAR(right, TextLayout::kGutter + line.width, 0.01) << "the last line stays as it is";
+    }
+}
+
 class InputFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -232,6 +256,7 @@ TEST_F(InputFieldTest, MaxCharsRestrictAndMultilineLimitWhatIsTyped) {
         {0, std::string("^0-9"), false, "a1b2", "ab"},
         {0, std::string("a-z^x"), false, "wxyZ", "wy"},
         {0, std::string("\\-a"), false, "-ab-", "-a-"},
+        {0, std::string(""), false, "abc", ""},
         {0, std::nullopt, true, "a\nb", "a\nb"},
         {0, std::nullopt, false, "a\nb\t", "ab"},
     };
