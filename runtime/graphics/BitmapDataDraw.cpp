@@ -16,17 +16,6 @@ bool finite(const Matrix& m) {
 
 bool isWhole(double v) { return std::floor(v) == v && std::fabs(v) < 1e9; }
 
-// The pixels whose centres lie inside r, cut to [0, w) x [0, h).
-IntRect pixelsWithCentresIn(const Rectangle& r, int w, int h) {
-    double x0 = std::ceil(r.x - 0.5), x1 = std::ceil(r.right() - 0.5);
-    double y0 = std::ceil(r.y - 0.5), y1 = std::ceil(r.bottom() - 0.5);
-    x0 = std::clamp(x0, 0.0, double(w));
-    x1 = std::clamp(x1, 0.0, double(w));
-    y0 = std::clamp(y0, 0.0, double(h));
-    y1 = std::clamp(y1, 0.0, double(h));
-    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-}
-
 // Mix of two packed pixels, the second weighted w/256, each channel rounded to nearest. Two
 // channels share one 32-bit multiply (16 bits each, which a weighted sum of bytes fits).
 inline uint32_t lerp(uint32_t p0, uint32_t p1, uint32_t w) {
@@ -95,7 +84,7 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
         area = area.intersection(*clip);
     }
     if (area.isEmpty()) return;
-    IntRect target = pixelsWithCentresIn(area, width_, height_);
+    IntRect target = pixelsWithCentresIn(area, rect());
     if (target.isEmpty()) return;
 
     if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && isWhole(m.tx) && isWhole(m.ty)) {

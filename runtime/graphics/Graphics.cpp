@@ -111,13 +111,6 @@ struct MeasureContext {
     }
 };
 
-IntRect pixelsWithCentresIn(const Rectangle& r, const IntRect& bounds) {
-    auto edge = [](double v, int lo, int hi) { return int(std::clamp(std::ceil(v - 0.5), double(lo), double(hi))); };
-    int x0 = edge(r.x, bounds.x, bounds.x + bounds.width), x1 = edge(r.right(), bounds.x, bounds.x + bounds.width);
-    int y0 = edge(r.y, bounds.y, bounds.y + bounds.height), y1 = edge(r.bottom(), bounds.y, bounds.y + bounds.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 }  // namespace
 
 Matrix Graphics::createGradientBox(double width, double height, double rotation, double tx, double ty) {

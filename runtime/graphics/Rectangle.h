@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/graphics/Point.h"
 
@@ -54,5 +55,20 @@ struct IntRect {
         return {int(l), int(t), int(r - l), int(b - t)};
     }
 };
+
+// The pixels of `within` whose centres lie inside r: pixel x is kept when r.x <= x + 0.5 < r.right().
+// Edges that are not finite numbers count as the edge of `within` they run past (NaN: the near one).
+inline IntRect pixelsWithCentresIn(const Rectangle& r, const IntRect& within) {
+    auto edge = [](double v, int lo, int hi) {
+        if (!(v == v)) return lo;
+        double e = std::ceil(v - 0.5);
+        return e <= lo ? lo : e >= hi ? hi : int(e);
+    };
+    const int right = within.x + within.width, bottom = within.y + within.height;
+    int x0 = edge(r.x, within.x, right), x1 = edge(r.right(), within.x, right);
+    int y0 = edge(r.y, within.y, bottom), y1 = edge(r.bottom(), within.y, bottom);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace rt

@@ -227,7 +227,11 @@ TEST(BitmapData, NotANumberIsRefusedQuietly) {
     dst->draw(*src, Matrix{}, kNaN);
     dst->draw(*src, Matrix{}, 1.0, &badClip);
     dst->draw(*src, Matrix::scaling(0, 0));
+    dst->draw(*src, Matrix{1e300, 1e300, -1e300, 1e300, -1e308, 1e308}, 1.0, nullptr, true);
     expectPixels(*dst, {0, 0, 0, 0});
+    // A huge scale covers everything with the one source pixel.
+    dst->draw(*src, Matrix{1e100, 0, 0, 1e100, -1e99, -1e99});
+    expectPixels(*dst, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF});
 }
 
 }  // namespace

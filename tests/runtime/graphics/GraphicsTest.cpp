@@ -261,6 +261,12 @@ TEST(Graphics, ClearEmptyAndVersion) {
     auto target = BitmapData::create(4, 4, true, 0);
     g.render(*target, Matrix{});
     EXPECT_EQ(target->getPixel32(1, 1), 0u);
+    // Absurd transforms draw nothing or something, but never misbehave.
+    g.beginFill(0xFF0000);
+    g.drawRect(0, 0, 1, 1);
+    for (const Matrix& m : {Matrix{1e300, 1e300, -1e300, 1e300, -1e308, 1e308}, Matrix::scaling(0, 0),
+                            Matrix{NAN, 0, 0, 1, 0, 0}, Matrix::scaling(1e200, 1e200)})
+        g.render(*target, m);
 }
 
 }  // namespace
