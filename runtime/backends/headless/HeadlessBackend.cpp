@@ -58,7 +58,9 @@ void HeadlessBackend::deliver(const InputAction& a, Stage& stage) {
 void HeadlessBackend::present(const BitmapData& frame) {
     if (frame.disposed()) return;
     // Copy only when the frame really is a new picture.
-    if (frame_ && copiedFrom_ == &frame && copiedVersion_ == frame.version()) return;
+    if (frame_ && copiedFrom_ == &frame && copiedVersion_ == frame.version() && frame_->width() == frame.width() &&
+        frame_->height() == frame.height())
+        return;
     frame_ = frame.clone();
     copiedFrom_ = &frame;
     copiedVersion_ = frame.version();
