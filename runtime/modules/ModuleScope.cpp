@@ -50,6 +50,11 @@ std::shared_ptr<ModuleScope> ModuleScope::create(std::string url, std::shared_pt
     scope->parent_ = current();
     registry()[scope->owner_] = scope;
     OwnerId owner = scope->owner_;
+    // Errors escaping the module's timers, frame handlers and listeners are its uncaught errors.
+    std::weak_ptr<ModuleScope> weak = scope;
+    Owners::setErrorHandler(owner, [weak](const std::string& message, int errorId) {
+        if (auto s = weak.lock()) s->reportUncaught(message, errorId, "callback");
+    });
     Owners::onKill(owner, [owner] {
         auto& r = registry();
         auto it = r.find(owner);

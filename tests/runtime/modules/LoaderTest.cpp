@@ -393,5 +393,26 @@ TEST_F(LoaderTest, UncaughtErrorsOfModuleCodeAreAnnouncedAndNeverEscape) {
     EXPECT_TRUE(scope->run([] {}, "fine"));
 }
 
+TEST_F(LoaderTest, ErrorsOfUnguardedModuleCallbacksAreItsUncaughtErrorsToo) {
+    loader->load(package("game.mod", game()));
+    frames(2);
+    auto scope = loader->scope();
+    std::string text;
+    int id = -1;
+    loader->uncaughtErrorEvents().addEventListener(ErrorEvent::UNCAUGHT_ERROR, [&](Event& e) {
+        text = e.as<ErrorEvent>()->text;
+        id = e.as<ErrorEvent>()->errorID;
+        e.preventDefault();
+    });
+    {
+        // Work the module starts by itself is tagged with its owner and not wrapped by anyone.
+        OwnerScope as(scope->owner());
+        loop.setTimeout(0, [] { throw ScriptError("frame handler failed", 1009); });
+    }
+    EXPECT_NO_THROW(frames(1));
+    EXPECT_EQ(text, "frame handler failed");
+    EXPECT_EQ(id, 1009);
+}
+
 }  // namespace
 }  // namespace rt
