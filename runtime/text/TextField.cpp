@@ -48,6 +48,11 @@ bool range(int begin, int end, size_t n, size_t& b, size_t& e) {
 TextField::TextField() : fonts_(&FontRegistry::shared()) {
     addEventListener(KeyboardEvent::KEY_DOWN, [this](Event& e) { onKeyDown(e); }, false, INT_MIN);
     addEventListener(TextEvent::TEXT_INPUT, [this](Event& e) { onTextInput(e); }, false, INT_MIN);
+    // The caret shows only while the field has the focus.
+    for (const char* type : {FocusEvent::FOCUS_IN, FocusEvent::FOCUS_OUT})
+        addEventListener(type, [this](Event& e) {
+            if (e.target() == this) changed();
+        });
     addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
         auto* m = e.as<MouseEvent>();
         if (m && type_ == TextFieldType::Input && e.target() == this) {

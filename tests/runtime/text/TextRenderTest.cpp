@@ -142,3 +142,40 @@ TEST(TextRender, BackgroundBorderAlphaAndClip) {
 
 }  // namespace
 }  // namespace rt
+
+#include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
+
+namespace rt {
+namespace {
+
+TEST(TextRender, FieldsOnTheStageAreDrawnByTheRendererAndTheCaretFollowsTheFocus) {
+    Stage stage;
+    stage.setScaleMode("noScale");
+    stage.setWindowSize(200, 100);
+    auto field = std::make_shared<TextField>();
+    field->setX(50);
+    field->setY(20);
+    field->setWidth(60);
+    field->setHeight(30);
+    field->setBackground(true);
+    field->setBackgroundColor(0x00FFFF);
+    field->setType(TextFieldType::Input);
+    stage.addChild(field);
+    Renderer renderer(stage);
+    renderer.render();
+    EXPECT_EQ(renderer.frame().getPixel(51, 21), 0x00FFFFu);
+    EXPECT_EQ(renderer.frame().getPixel(49, 21), 0xFFFFFFu);
+    auto caretColumn = [&] {
+        int dark = 0;
+        for (int y = 20; y < 50; ++y) dark += (renderer.frame().getPixel(52, y) & 0xFF) < 0x80;
+        return dark;
+    };
+    EXPECT_EQ(caretColumn(), 0);
+    stage.setFocus(field);
+    EXPECT_TRUE(renderer.renderIfChanged()) << "gaining the focus shows the caret";
+    EXPECT_GT(caretColumn(), 5);
+}
+
+}  // namespace
+}  // namespace rt
