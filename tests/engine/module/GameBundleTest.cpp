@@ -10,7 +10,11 @@
 #include "engine/EngineContext.h"
 #include "engine/GameSettings.h"
 #include "engine/LumoraPlayer.h"
+#include "engine/Library.h"
 #include "engine/menus/ItemImage.h"
+#include "engine/menus/ItemMovieClip.h"
+#include "engine/menus/Menus.h"
+#include "runtime/clips/MovieClip.h"
 #include "engine/menus/Items.h"
 #include "engine/menus/Menu.h"
 #include "engine/variables/SystemVariable.h"
@@ -60,9 +64,18 @@ const char* kDefinition = R"(<xml>
       <item id="1" type="image" src="assets/images/LOADING.png"/>
       <item id="2" type="preloader" width="366" height="20" fillColor="0x99ffffff"/>
     </menu>
+    <menu id="2" label="Main Game">
+      <item id="3" type="movieClip" src="assets/swfs/buttons.swf" instanceChildInfo="0" scaleX="1" scaleY="1"/>
+    </menu>
   </menus>
   <triggers/>
 </xml>)";
+
+// A clip file of our own format held as bytes in the module: its root holds one button clip.
+const char* kButtons = R"(<clips version="1" root="Buttons">
+  <symbol name="Buttons"><layer kind="clip" symbol="Back" name="back" x="20" y="520"/></symbol>
+  <symbol name="Back"><layer kind="shape"><rect width="40" height="30" color="#ff0000"/></layer></symbol>
+</clips>)";
 
 class GameBundleTest : public ::testing::Test {
 protected:
@@ -90,7 +103,8 @@ protected:
     void loadGame(const std::string& definition) {
         Entries entries{{"module.xml", R"(<module width="1024" height="600" frameRate="30" rootClass="game" bundle="game"/>)"},
                         {"definition.xml", definition},
-                        {"assets/images/LOADING.png", png(3, 2, 0xFF112233)}};
+                        {"assets/images/LOADING.png", png(3, 2, 0xFF112233)},
+                        {"assets/swfs/buttons.swf", kButtons}};
         loader = std::make_shared<rt::Loader>();
         stage->addChild(loader);
         loader->loadBytes(archive(entries, folder));
@@ -117,6 +131,19 @@ TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
     EXPECT_EQ(image->getColor(2, 1), 0xFF112233u);  // the picture came from the module's files
     ASSERT_TRUE(loader->content());
     EXPECT_DOUBLE_EQ(loader->content()->scaleX(), 2);
+
+    // The clip file was re-loaded from its bytes by the second initiation; the clip item finds
+    // its button at the next show of its menu.
+    auto* clip = dynamic_cast<ItemMovieClip*>(Items::getItem(3));
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(Library::getSWF("assets/swfs/buttons.swf"));
+    s.previousMenu = s.currentMenu;
+    s.currentMenu = Menus::getMenu(2);
+    GameSettings::menuChange();
+    ASSERT_TRUE(clip->mc);
+    EXPECT_TRUE(dynamic_cast<rt::MovieClip*>(clip->mc.get()));
+    EXPECT_EQ(clip->display->numChildren(), 1);
+    EXPECT_NE(clip->mc, Library::getSWF("assets/swfs/buttons.swf"));
 
     // Stopping the load ends its engine; the next load starts a fresh one.
     loader->unloadAndStop();

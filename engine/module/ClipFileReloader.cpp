@@ -1,0 +1,28 @@
+#include "engine/module/ClipFileReloader.h"
+
+#include "runtime/clips/ClipFile.h"
+#include "runtime/clips/MovieClip.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/core/Trace.h"
+
+namespace lumora {
+
+void ClipFileReloader::load(std::shared_ptr<const rt::Bytes> bytes, Done done) {
+    rt::EventLoop* loop = rt::EventLoop::current();
+    if (!loop || !bytes) return;
+    std::weak_ptr<std::vector<std::shared_ptr<rt::ClipFile>>> files = files_;
+    loop->post([files, bytes, done = std::move(done)] {
+        auto kept = files.lock();
+        if (!kept) return;  // the engine is gone
+        std::string error;
+        std::shared_ptr<rt::ClipFile> file = rt::ClipFile::load(*bytes, &error);
+        if (!file) {
+            rt::Trace::trace("Clip file: " + error);
+            return;
+        }
+        kept->push_back(file);
+        done(file->root());
+    });
+}
+
+}  // namespace lumora
