@@ -39,58 +39,66 @@ bool slowPiece(Gate& gate, size_t offset, httplib::DataSink& sink) {
 }
 }  // namespace
 
-LocalServer::LocalServer() {
-    server_.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
-    server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
+LocalServer::LocalServer() : server_(std::make_unique<httplib::Server>()) { start(); }
+
+LocalServer::LocalServer(const std::string& certFile, const std::string& keyFile)
+    : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())), scheme_("https") {
+    start();
+}
+
+void LocalServer::start() {
+    httplib::Server& server = *server_;
+    server.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
+    server.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
         std::string bytes;
         for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
         res.set_content(bytes, "application/octet-stream");
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("not here", "text/plain");
     });
-    server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
         res.set_content("broken", "text/plain");
     });
-    server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Test") + "|" +
                             req.body,
                         "text/plain");
     });
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(30, "text/plain", [this](size_t offset, size_t, httplib::DataSink& sink) {
             return slowPiece(gate_, offset, sink);
         });
     });
-    server_.Get("/slow-chunked", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/slow-chunked", [this](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
             return slowPiece(gate_, offset, sink);
         });
     });
-    server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
         gate_.waitFor(1'000'000);
         res.status = 503;
     });
-    server_.Get("/redirect-ftp", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/redirect-ftp", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("ftp://127.0.0.1/file");
     });
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server.set_keep_alive_max_count(1);
+    port_ = server.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server that is already running.
-    while (!server_.is_running()) std::this_thread::yield();
+    while (!server.is_running()) std::this_thread::yield();
 }
 
 LocalServer::~LocalServer() {
     gate_.shut();
-    server_.stop();
+    server_->stop();
     thread_.join();
 }
 
 std::string LocalServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 std::string LocalServer::refusedUrl() {

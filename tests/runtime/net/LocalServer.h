@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,8 @@ private:
 class LocalServer {
 public:
     LocalServer();
+    // The same over TLS with this certificate and key (files in PEM form).
+    LocalServer(const std::string& certFile, const std::string& keyFile);
     ~LocalServer();
     std::string url(const std::string& path) const;
     Gate& gate() { return gate_; }
@@ -43,7 +46,9 @@ public:
     static std::string refusedUrl();
 
 private:
-    httplib::Server server_;
+    void start();
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_ = "http";
     Gate gate_;
     std::thread thread_;
     int port_ = 0;

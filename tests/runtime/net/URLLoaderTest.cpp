@@ -266,6 +266,16 @@ TEST_F(URLLoaderTest, InvalidHeaderIsRefused) {
     EXPECT_EQ(log, (std::vector<std::string>{"ioError"}));
 }
 
+TEST_F(URLLoaderTest, UntrustedCertificateIsASecurityError) {
+    LocalServer tls(WOB_TEST_TLS_DIR "/cert.pem", WOB_TEST_TLS_DIR "/key.pem");
+    auto l = loader();
+    std::vector<std::string> log;
+    record(*l, log);
+    l->load(URLRequest(tls.url("/text")));
+    ASSERT_TRUE(pumpUntil([&] { return ended(log); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"open", "securityError"}));
+}
+
 TEST(URLLoaderWithoutClient, LoadFailsWithIoError) {
     HttpClient::setCurrent(nullptr);
     auto l = std::make_shared<URLLoader>();
