@@ -330,6 +330,10 @@ std::string HtmlText::write(const StyledText& text) {
                 open += "<font" + font + ">";
                 close = "</font>" + close;
             }
+            if (f.leading && *f.leading != 0) {
+                open = "<textformat leading=\"" + number(*f.leading) + "\">" + open;
+                close += "</textformat>";
+            }
             if (f.url && !f.url->empty()) {
                 open += "<a href=\"" + escape(*f.url) + "\">";
                 close = "</a>" + close;

@@ -75,6 +75,7 @@ TEST(HtmlText, WrittenMarkupParsesBackToTheSameText) {
         "<p>second <i>line</i> <a href=\"u?a=1&amp;b=2\">link</a></p>",
         "plain<br><br>after two breaks <u>under</u>",
         "ends with a break<br>",
+        "<textformat leading=\"6\">spaced <b>lines</b></textformat> and not",
     };
     TextFormat base = TextFormat::defaults();
     for (const char* src : sources) {
