@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,24 @@ public:
     std::string text() const override { return text_; }
 
 private:
+    std::string text_;
+};
+
+// A clipboard that hands text to a platform function (a backend's clipboard call) and keeps
+// what the platform accepted.
+class CallbackClipboard : public Clipboard {
+public:
+    using Put = std::function<bool(const std::string&)>;
+    explicit CallbackClipboard(Put put) : put_(std::move(put)) {}
+    bool putText(const std::string& utf8) override {
+        if (!put_ || !put_(utf8)) return false;
+        text_ = utf8;
+        return true;
+    }
+    std::string text() const override { return text_; }
+
+private:
+    Put put_;
     std::string text_;
 };
 
