@@ -17,17 +17,4 @@ public:
     static bool registerFont(const ModuleEnvironment& module, const std::string& family);
 };
 
-// What the preloader needs: its two fonts, its two pictures, and the bridge plug-in.
-class EmbedPreloaderFiles {
-public:
-    explicit EmbedPreloaderFiles(const ModuleEnvironment& module);
-};
-
-// The rest of the game's files, with the screenshot, audio and dress-up plug-ins, each made
-// after the files it reads.
-class EmbedGameFiles {
-public:
-    explicit EmbedGameFiles(const ModuleEnvironment& module);
-};
-
 }  // namespace lumora

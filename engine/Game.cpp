@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Convert.h"
-#include "engine/EmbeddedFiles.h"
+#include "engine/EmbedPreloaderFiles.h"
 #include "engine/EngineContext.h"
 #include "engine/GameDocument.h"
 #include "engine/GameSettings.h"

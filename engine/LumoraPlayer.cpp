@@ -1,6 +1,6 @@
 #include "engine/LumoraPlayer.h"
 
-#include "engine/EmbeddedFiles.h"
+#include "engine/EmbedGameFiles.h"
 #include "engine/EngineContext.h"
 #include "engine/GameSettings.h"
 

@@ -15,6 +15,4 @@ void Items::setItem(int id, ItemBase* item) {
     EngineContext::current().items[id] = item;
 }
 
-const std::vector<ItemBase*>& MenuItems::menuItemsInOrder() { return EngineContext::current().menuItemsInOrder; }
-
 }  // namespace lumora

@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 namespace lumora {
 
 class ItemBase;
@@ -10,12 +8,6 @@ class Items {
 public:
     static ItemBase* getItem(int id);
     static void setItem(int id, ItemBase* item);
-};
-
-// Every item in creation order, the order saved state records them in.
-class MenuItems {
-public:
-    static const std::vector<ItemBase*>& menuItemsInOrder();
 };
 
 }  // namespace lumora

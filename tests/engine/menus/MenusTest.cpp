@@ -5,6 +5,7 @@
 #include "engine/menus/ItemBase.h"
 #include "engine/menus/ItemRectangle.h"
 #include "engine/menus/Items.h"
+#include "engine/menus/MenuItems.h"
 #include "engine/menus/Menu.h"
 #include "engine/menus/Menus.h"
 #include "engine/variables/CustomVariable.h"
