@@ -55,6 +55,7 @@ struct Transfer {
     double reportedLoaded = -1;
     bool opened = false;
     bool cancelled = false;
+    bool tooLarge = false;
     // Set when the request was refused before it reached the network.
     std::optional<std::pair<HttpErrorKind, std::string>> refusal;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -111,6 +112,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
 
     static size_t onData(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
+        if (t->received.size() + size * count > HttpClient::kMaxReplyBytes) {
+            t->tooLarge = true;
+            return 0;  // ends the transfer with a write error
+        }
         t->received.insert(t->received.end(), data, data + size * count);
         return size * count;
     }
@@ -171,7 +176,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     void finish(Transfer& t, CURLcode code, std::vector<Report>& reports, const std::shared_ptr<Transfer>& keep) {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        std::string detail = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
+        std::string detail = t.tooLarge       ? std::string("the reply is too large")
+                             : t.errorText[0] ? std::string(t.errorText)
+                                              : std::string(curl_easy_strerror(code));
         release(t);
         transfers.erase(t.id);
         if (status > 0) reports.push_back({keep, [keep, s = static_cast<int>(status)] {

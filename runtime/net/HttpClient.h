@@ -56,6 +56,12 @@ public:
 
     EventLoop& loop() const { return loop_; }
 
+    // Expires when the client is destroyed, so holders of a plain pointer can tell.
+    std::weak_ptr<const void> lifetime() const { return impl_; }
+
+    // Replies longer than this end in an I/O error rather than filling the memory.
+    static constexpr size_t kMaxReplyBytes = size_t{256} << 20;
+
     // Whether the address's scheme is one the client fetches (http or https, any case).
     static bool allowedScheme(const std::string& url);
 

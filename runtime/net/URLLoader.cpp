@@ -2,14 +2,16 @@
 
 namespace rt {
 
-URLLoader::URLLoader() : client_(HttpClient::current()) {}
-URLLoader::URLLoader(HttpClient& client) : client_(&client) {}
+URLLoader::URLLoader() : client_(HttpClient::current()) {
+    if (client_) clientAlive_ = client_->lifetime();
+}
+URLLoader::URLLoader(HttpClient& client) : client_(&client), clientAlive_(client.lifetime()) {}
 
 URLLoader::~URLLoader() { close(); }
 
 void URLLoader::close() {
     ++generation_;
-    if (requestId_ != 0 && client_) client_->cancel(requestId_);
+    if (requestId_ != 0 && client_ && !clientAlive_.expired()) client_->cancel(requestId_);
     requestId_ = 0;
 }
 
@@ -24,7 +26,7 @@ void URLLoader::load(const URLRequest& request) {
     bytesLoaded_ = 0;
     bytesTotal_ = 0;
     const uint64_t generation = generation_;
-    if (!client_) {
+    if (!client_ || clientAlive_.expired()) {
         // Without a client there is no loop to report on later either; report at once.
         fail(ErrorEvent::IO_ERROR, "No network client for " + request.url);
         return;

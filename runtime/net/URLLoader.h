@@ -38,6 +38,7 @@ private:
     void fail(const char* type, const std::string& text);
 
     HttpClient* client_;
+    std::weak_ptr<const void> clientAlive_;
     HttpClient::RequestId requestId_ = 0;
     uint64_t generation_ = 0;
     Value data_;

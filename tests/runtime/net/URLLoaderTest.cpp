@@ -276,6 +276,18 @@ TEST_F(URLLoaderTest, UntrustedCertificateIsASecurityError) {
     EXPECT_EQ(log, (std::vector<std::string>{"open", "securityError"}));
 }
 
+TEST_F(URLLoaderTest, LoaderMayOutliveItsClient) {
+    auto shortLived = std::make_unique<HttpClient>(loop);
+    auto l = std::make_shared<URLLoader>(*shortLived);
+    std::vector<std::string> log;
+    record(*l, log);
+    l->load(URLRequest(server.url("/hang")));
+    shortLived.reset();
+    l->close();
+    l->load(URLRequest(server.url("/text")));
+    EXPECT_EQ(log, (std::vector<std::string>{"ioError"}));
+}
+
 TEST(URLLoaderWithoutClient, LoadFailsWithIoError) {
     HttpClient::setCurrent(nullptr);
     auto l = std::make_shared<URLLoader>();
