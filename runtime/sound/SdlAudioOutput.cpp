@@ -35,7 +35,9 @@ int SdlAudioOutput::startVoice(const std::shared_ptr<const AudioClip>& clip, dou
     Mix_QuerySpec(&frequency, &format, &channels);
     const Uint32 frameBytes = static_cast<Uint32>(channels * (SDL_AUDIO_BITSIZE(format) / 8));
     const double startFrame = std::clamp(startMs, 0.0, clip->lengthMs()) * frequency / 1000.0;
-    const Uint32 offset = std::min(whole->alen, static_cast<Uint32>(startFrame) * frameBytes);
+    // A start at (or past) the end still plays the last frame, so the voice exists and ends at once.
+    const Uint32 lastFrame = whole->alen >= frameBytes ? whole->alen - frameBytes : 0;
+    const Uint32 offset = std::min(lastFrame, static_cast<Uint32>(startFrame) * frameBytes);
     // Only voices this output has released are reused, so a voice that ended in the mixer but
     // has not yet been reported finished keeps its id until it is.
     int channel = -1;
