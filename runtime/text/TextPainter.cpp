@@ -81,10 +81,16 @@ void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matr
         return;
     }
     // Rotated, skewed, mirrored or unevenly scaled: draw at the larger scale, then transform.
+    Rectangle r = clipFor(target, m.transformRect(box), clip);
+    if (r.isEmpty()) return;
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     double s = std::clamp(std::max(sx, sy), 0.05, 16.0);
-    double wd = std::ceil(box.right() * s), hd = std::ceil(box.bottom() * s);
-    if (!(wd >= 1 && hd >= 1) || !BitmapData::validSize(int64_t(std::min(wd, 1e9)), int64_t(std::min(hd, 1e9)))) return;
+    // Keep the temporary picture within the allowed picture size, trading sharpness for it.
+    const double bw = std::max(1.0, box.right()), bh = std::max(1.0, box.bottom());
+    s = std::min({s, BitmapData::kMaxSide / bw, BitmapData::kMaxSide / bh,
+                  std::sqrt(double(BitmapData::kMaxPixels) / (bw * bh))});
+    double wd = std::floor(bw * s), hd = std::floor(bh * s);
+    if (!(wd >= 1 && hd >= 1) || !BitmapData::validSize(int64_t(wd), int64_t(hd))) return;
     int w = static_cast<int>(wd), h = static_cast<int>(hd);
     auto temp = BitmapData::tryCreate(w, h, true, 0x00000000);
     if (!temp) return;
@@ -92,8 +98,6 @@ void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matr
     drawGlyphs(layout, canvas, s, 0, 0);
     Matrix back = Matrix::scaling(1 / s, 1 / s);
     back.concat(m);
-    Rectangle r = clipFor(target, m.transformRect(box), clip);
-    if (r.isEmpty()) return;
     target.draw(*temp, back, alpha, &r, true);
 }
 
