@@ -49,4 +49,22 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+// Arguments written with their kinds, so that a real sent as text (or an integer as a real)
+// shows: 'text', i:5, r:1.5, true, null.
+inline std::string describe(const rt::ValueList& args) {
+    std::string out;
+    for (const auto& v : args) {
+        if (!out.empty()) out += ",";
+        switch (v.kind()) {
+            case rt::Value::Kind::Boolean: out += v.toText(); break;
+            case rt::Value::Kind::Integer: out += "i:" + v.toText(); break;
+            case rt::Value::Kind::Real: out += "r:" + v.toText(); break;
+            case rt::Value::Kind::Text: out += "'" + v.toText() + "'"; break;
+            case rt::Value::Kind::Null: out += "null"; break;
+            default: out += "?" + v.toText();
+        }
+    }
+    return out;
+}
+
 }  // namespace qvgameapi::testing

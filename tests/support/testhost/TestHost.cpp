@@ -33,6 +33,7 @@ void TestHost::member(const std::string& name, std::function<Value(const ValueLi
     wrapper_->method(name, [this, alive, name, fn = std::move(fn)](const ValueList& args) {
         if (alive.expired()) return Value();
         transcript_.push_back("call:" + name);
+        calls_.push_back({name, args});
         return fn(args);
     });
 }

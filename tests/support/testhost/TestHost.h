@@ -22,6 +22,12 @@ struct HostCommand {
     rt::ValueList args;
 };
 
+// One call of a host member by name.
+struct HostCall {
+    std::string member;
+    rt::ValueList args;
+};
+
 // A wrapper stand-in that binds a loaded game module's API class by its full name and then
 // behaves as the real wrapper does on its side of the container protocol: it writes the
 // class fields, calls __containerReady with its command callback, writes the platform again
@@ -69,6 +75,7 @@ public:
 
     const std::vector<HostCommand>& commands() const { return commands_; }
     std::vector<std::string> commandNames() const;
+    const std::vector<HostCall>& calls() const { return calls_; }
     const std::vector<std::string>& transcript() const { return transcript_; }
     void clearTranscript() { transcript_.clear(); }
     // Adds a line of the test's own (a game listener noting an event) to the transcript.
@@ -95,6 +102,7 @@ private:
     bool skipWrapperField_ = false;
     bool moreGamesOpen_ = false;
     std::vector<HostCommand> commands_;
+    std::vector<HostCall> calls_;
     std::vector<std::string> transcript_;
     std::vector<std::string> gameStates_;
     std::vector<std::string> log_;
