@@ -101,6 +101,21 @@ TEST_F(HeadlessFixture, BackKeyTakenByAListenerKeepsTheRunGoing) {
     EXPECT_FALSE(loop.stopRequested());
 }
 
+// The host listens for device keys on the application object; taking the back key there also
+// keeps the run going.
+TEST_F(HeadlessFixture, KeysAlsoReachTheApplicationObject) {
+    script("1 key 65\n2 key 16777238\n");
+    std::vector<int> codes;
+    NativeApplication::instance()->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+        codes.push_back(e.as<KeyboardEvent>()->keyCode);
+        e.preventDefault();
+    });
+    frame();
+    frame();
+    EXPECT_EQ(codes, (std::vector<int>{65, KeyboardEvent::BACK}));
+    EXPECT_FALSE(loop.stopRequested());
+}
+
 TEST_F(HeadlessFixture, ScreenshotIsThePresentedFrameAsPng) {
     script("");
     EXPECT_TRUE(backend->screenshot().empty());
