@@ -180,6 +180,23 @@ private:
         t.multiline = flag(n, "multiline").value_or(false);
         t.selectable = flag(n, "selectable").value_or(false);
         t.embedFonts = flag(n, "embedFonts").value_or(false);
+        if (auto type = n.attribute("type")) {
+            std::string v = type.value();
+            if (v != "input" && v != "dynamic") fail(n, "type=\"" + v + "\" of a text <layer> must be dynamic or input");
+            t.input = v == "input";
+        }
+        if (auto m = number(n, "maxChars")) {
+            if (*m < 0 || *m != std::floor(*m)) fail(n, "maxChars of a text <layer> must be a whole number, 0 or more");
+            t.maxChars = static_cast<int>(std::min(*m, 1e9));
+        }
+        for (const char* which : {"border", "background"}) {
+            if (auto c = n.attribute(which)) {
+                uint32_t rgb = 0;
+                if (!parseCssColor(c.value(), rgb))
+                    fail(n, std::string(which) + "=\"" + c.value() + "\" of a text <layer> is not a colour");
+                (std::string(which) == "border" ? t.border : t.background) = rgb;
+            }
+        }
         if (auto f = n.attribute("font")) t.format.font = f.value();
         t.format.size = number(n, "size");
         if (auto c = n.attribute("color")) {

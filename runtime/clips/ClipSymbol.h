@@ -27,6 +27,9 @@ struct ClipText {
     TextFormat format;
     double width = 100, height = 100;
     bool wordWrap = false, multiline = false, selectable = false, embedFonts = false;
+    bool input = false;  // an editable field
+    int maxChars = 0;
+    std::optional<uint32_t> border, background;  // colours, when shown
 };
 
 // How a layer's child looks from one key frame on.

@@ -69,6 +69,16 @@ void MovieClip::build() {
                 field->setMultiline(t.multiline);
                 field->setSelectable(t.selectable);
                 field->setEmbedFonts(t.embedFonts);
+                if (t.input) field->setType(TextFieldType::Input);
+                field->setMaxChars(t.maxChars);
+                if (t.border) {
+                    field->setBorder(true);
+                    field->setBorderColor(*t.border);
+                }
+                if (t.background) {
+                    field->setBackground(true);
+                    field->setBackgroundColor(*t.background);
+                }
                 field->setHtmlText(t.html);
                 child = field;
                 break;

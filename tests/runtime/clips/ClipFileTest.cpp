@@ -67,6 +67,7 @@ TEST(ClipFile, TextLayersMakeTextFieldsFoundByName) {
           <text><![CDATA[Get <b>50</b> coins]]></text>
         </layer>
         <layer kind="text" name="title" text="Plain &amp; simple"/>
+        <layer kind="text" name="txt_playerName" type="input" maxChars="12" border="#000000" background="#FFFFEE"/>
       </symbol></clips>)")->root();
     auto reward = std::dynamic_pointer_cast<TextField>(root->getChildByName("rewardText"));
     ASSERT_TRUE(reward);
@@ -85,6 +86,13 @@ TEST(ClipFile, TextLayersMakeTextFieldsFoundByName) {
     auto title = std::dynamic_pointer_cast<TextField>(root->getChildAt(1));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Plain & simple");
+    EXPECT_EQ(title->type(), TextFieldType::Dynamic);
+    auto name = std::dynamic_pointer_cast<TextField>(root->getChildByName("txt_playerName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->type(), TextFieldType::Input);
+    EXPECT_EQ(name->maxChars(), 12);
+    EXPECT_TRUE(name->border());
+    EXPECT_EQ(name->backgroundColor(), 0xFFFFEEu);
 }
 
 TEST(ClipFile, MalformedFilesGiveClearMessages) {
@@ -108,6 +116,7 @@ TEST(ClipFile, MalformedFilesGiveClearMessages) {
         {"<clips><symbol name='a'><layer kind='video'/></symbol></clips>", "kind=\"video\" of <layer> must be"},
         {"<clips><symbol name='a'><layer kind='text' align='middle'/></symbol></clips>", "align=\"middle\" must be"},
         {"<clips><symbol name='a'><layer kind='shape'><text/></layer></symbol></clips>", "only text layers hold"},
+        {"<clips><symbol name='a'><layer kind='text' type='password'/></symbol></clips>", "must be dynamic or input"},
         {"<clips><symbol name='a'><layer kind='bitmap'/></symbol></clips>", "a bitmap <layer> needs a picture"},
         {"<clips><symbol name='a'><layer kind='bitmap' picture='p'/></symbol></clips>", "the picture \"p\" is not defined"},
         {"<clips><picture name='p' src='p.png'/><symbol name='a'/></clips>", "the picture \"p\" (p.png) cannot be loaded"},
