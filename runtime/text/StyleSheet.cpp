@@ -178,8 +178,13 @@ std::vector<std::string> StyleSheet::parseCSS(const std::string& source) {
     return messages;
 }
 
+// Pseudo-class rules are written both with and without the class dot ("title:hover" and
+// ".title:hover"); either spelling finds the other.
 const CssStyle* StyleSheet::find(const std::string& name) const {
-    auto it = rules_.find(lower(trim(name)));
+    std::string k = lower(trim(name));
+    auto it = rules_.find(k);
+    if (it == rules_.end() && k.find(':') != std::string::npos)
+        it = rules_.find(k[0] == '.' ? k.substr(1) : "." + k);
     return it == rules_.end() ? nullptr : &it->second;
 }
 
@@ -242,9 +247,7 @@ TextFormat StyleSheet::formatFor(const std::string& tag, const std::string& clas
         if (const CssStyle* s = find(tag)) f.merge(transform(*s));
     std::string cls = trim(className);
     if (!cls.empty()) {
-        const CssStyle* s = find("." + cls);
-        if (!s && cls.find(':') != std::string::npos) s = find(cls);
-        if (s) f.merge(transform(*s));
+        if (const CssStyle* s = find("." + cls)) f.merge(transform(*s));
     }
     return f;
 }

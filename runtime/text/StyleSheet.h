@@ -12,7 +12,8 @@ namespace rt {
 using CssStyle = std::map<std::string, std::string>;
 
 // A CSS style sheet for HTML text: rules by selector name (".title", "title:hover", "p"),
-// compared without regard to letter case.
+// compared without regard to letter case. A pseudo-class rule is found with or without its
+// leading dot (".title:hover" finds "title:hover").
 class StyleSheet {
 public:
     // Adds the rules of a CSS text to the sheet (a later rule's declarations extend and override
@@ -30,8 +31,7 @@ public:
 
     // The text format a rule stands for.
     static TextFormat transform(const CssStyle& style);
-    // The format for an element: its tag rule, then each class rule (".name", and for names
-    // with a pseudo class such as "x:hover" also the form without the dot).
+    // The format for an element: its tag rule, then its class rule (".name").
     TextFormat formatFor(const std::string& tag, const std::string& className) const;
 
     static std::string camelCase(const std::string& cssName);

@@ -24,6 +24,8 @@ TEST(StyleSheet, ReadsRulesByNameWithCamelCaseProperties) {
     EXPECT_EQ(title["color"], "#ff0000");
     EXPECT_EQ(title["fontWeight"], "bold") << "a later rule of the same name extends the first";
     EXPECT_EQ(sheet.getStyle("title:hover")["cursor"], "hand");
+    EXPECT_EQ(sheet.getStyle(".title:hover")["cursor"], "hand") << "either spelling of a hover rule";
+    EXPECT_EQ(sheet.getStyle("button:hover")["cursor"], "pointer");
     EXPECT_EQ(sheet.getStyle(".BUTTON:hover")["cursor"], "pointer");
     EXPECT_EQ(sheet.getStyle("h1")["color"], "blue");
     EXPECT_EQ(sheet.getStyle(".note")["color"], "blue");
