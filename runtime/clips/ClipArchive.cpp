@@ -43,7 +43,7 @@ std::shared_ptr<ClipArchive> ClipArchive::open(const std::vector<uint8_t>& bytes
         zip_error_fini(&ze);
         return fail("cannot read the archive: " + why);
     }
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &ze);
     if (!za) {
         std::string why = zip_error_strerror(&ze);
         zip_source_free(src);
