@@ -112,7 +112,8 @@ bool TestHost::bind(const rt::ApplicationDomain& domain) {
 }
 
 void TestHost::tellGameAPIReady() {
-    if (apiClass_) apiClass_->call("__containerReady", {callback_});
+    // Held: the game may quit (and be forgotten) while it completes the handshake.
+    if (std::shared_ptr<rt::ClassObject> cls = apiClass_) cls->call("__containerReady", {callback_});
 }
 
 void TestHost::notifyGame(const std::string& message) {
