@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include "app/Environment.h"
+#include "runtime/modules/Loader.h"
 #include <algorithm>
 #include <fstream>
 #include <ostream>
@@ -51,6 +53,8 @@ AppRunner::AppRunner(AppOptions options, std::ostream& messages) : options_(std:
 
 AppRunner::~AppRunner() {
     if (started_) {
+        root_.reset();
+        tearDownEnvironment();
         rt::Clipboard::setSystem(nullptr);
         rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
         backend_->shutdown();
@@ -122,6 +126,9 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
         backend_->present(renderer_->frame());
     });
 
+    setUpEnvironment(options_, *loop_, messages_);
+    root_ = startRootModule(options_, *stage_, *loop_, messages_);
+
     if (options_.frames)
         frameLimit_ = *options_.frames;
     else if (headless_)
@@ -158,6 +165,9 @@ int AppRunner::finish() {
     if (!started_) return 1;
     int code = 0;
     if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
+    if (root_) root_->unloadAndStop();
+    root_.reset();
+    tearDownEnvironment();
     rt::Clipboard::setSystem(nullptr);
     rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
     backend_->shutdown();

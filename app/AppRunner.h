@@ -9,6 +9,7 @@
 namespace rt {
 class Backend;
 class HeadlessBackend;
+class Loader;
 class Renderer;
 class Stage;
 }  // namespace rt
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<rt::Renderer> renderer_;
     std::unique_ptr<rt::Backend> backend_;
     rt::HeadlessBackend* headless_ = nullptr;
+    std::shared_ptr<rt::Loader> root_;  // the module running as the application's root
     bool started_ = false;
 };
 

@@ -168,6 +168,27 @@ TEST_F(AppFixture, ExecutableWritesAScreenshotOfTheRightSize) {
     EXPECT_EQ(picture->height(), 600);
 }
 
+TEST_F(AppFixture, ExecutableReportsABadModuleAndRunsOnWithItsStorageFolder) {
+    std::string output;
+    fs::path shot = dir / "out.png";
+    fs::path store = dir / "store";
+    write("broken.mod", "not an archive");
+    const std::string common = "--headless --frames 3 --storage '" + store.string() + "' --screenshot '" + shot.string() + "'";
+    struct Case {
+        const char* module;
+        const char* says;
+    } cases[] = {{"missing.mod", "missing.mod"}, {"broken.mod", "broken.mod"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        output.clear();
+        fs::remove(shot);
+        EXPECT_EQ(runWobbleton(common + " --verbose --module '" + (dir / c.module).string() + "'", output), 0) << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_TRUE(readPng(shot)) << "the run goes on and shows its empty stage";
+    }
+    EXPECT_TRUE(fs::is_directory(store));
+}
+
 TEST_F(AppFixture, ExecutableExplainsBadOptionsAndHelp) {
     std::string output;
     EXPECT_EQ(runWobbleton("--frames none", output), 2);
