@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -241,7 +242,7 @@ private:
             if (!size.empty()) {
                 char* end = nullptr;
                 double v = std::strtod(size.c_str(), &end);
-                if (end != size.c_str()) {
+                if (end != size.c_str() && std::isfinite(v)) {
                     if (size[0] == '+' || size[0] == '-') v += current_.size.value_or(TextFormat::defaults().size.value());
                     if (v > 0) current_.size = v;
                 }
@@ -258,7 +259,8 @@ private:
             current_.url = attr(t, "href");
         } else if (n == "textformat") {
             std::string leading = attr(t, "leading");
-            if (!leading.empty()) current_.leading = std::strtod(leading.c_str(), nullptr);
+            double v = leading.empty() ? 0 : std::strtod(leading.c_str(), nullptr);
+            if (!leading.empty() && std::isfinite(v)) current_.leading = v;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "runtime/core/Trace.h"
@@ -58,7 +59,7 @@ bool parseNumber(const std::string& text, double& out) {
     if (t.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    if (end == t.c_str()) return false;
+    if (end == t.c_str() || !std::isfinite(v)) return false;
     std::string unit = lower(trim(end));
     if (!unit.empty() && unit != "px" && unit != "pt") return false;
     out = v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace rt {
 
@@ -56,7 +57,13 @@ TextFormat TextFormat::defaults() {
     return f;
 }
 
-TextFormat TextFormat::resolved() const { return defaults().merge(*this); }
+TextFormat TextFormat::resolved() const {
+    TextFormat f = defaults().merge(*this);
+    // Sizes that are not numbers fall back to the default; others are held to what can be drawn.
+    f.size = std::isfinite(*f.size) ? std::clamp(*f.size, 1.0, 2048.0) : *defaults().size;
+    if (!std::isfinite(*f.leading)) f.leading = 0.0;
+    return f;
+}
 
 std::optional<TextAlign> parseTextAlign(const std::string& word) {
     std::string w = word;

@@ -30,7 +30,8 @@ struct TextFormat {
     }
     // Keeps only the fields on which this format and `other` agree.
     TextFormat& intersect(const TextFormat& other);
-    // Every field set: unset ones take the built-in defaults.
+    // Every field set: unset ones take the built-in defaults; the size is held to 1..2048 and
+    // a size or leading that is not a number takes the default.
     TextFormat resolved() const;
 
     static TextFormat defaults();

@@ -19,6 +19,7 @@ void expectFormat(const TextFormat& actual, const TextFormat& expect, const std:
     if (expect.underline) { EXPECT_EQ(actual.underline, expect.underline) << where; }
     if (expect.url) { EXPECT_EQ(actual.url, expect.url) << where; }
     if (expect.align) { EXPECT_EQ(actual.align, expect.align) << where; }
+    if (expect.leading) { EXPECT_EQ(actual.leading, expect.leading) << where; }
 }
 
 TextFormat fmt(auto&& set) {
@@ -46,6 +47,8 @@ TEST(HtmlText, ParsesTheSubsetToTextAndFormats) {
          fmt([](auto& f) { f.font = "Arial"; f.size = 20.0; f.color = 0xFF0000u; })},
         {"<font size='+4' color=#0f0>s</font>", "s", 0, fmt([](auto& f) { f.size = 16.0; f.color = 0x00FF00u; })},
         {"<font color=\"nonsense\">s</font>", "s", 0, fmt([](auto& f) { f.color = 0x000000u; })},
+        {"<font size=\"nan\">s</font>", "s", 0, fmt([](auto& f) { f.size = 12.0; })},
+        {"<textformat leading=\"inf\">s</textformat>", "s", 0, fmt([](auto& f) { f.leading = 0.0; })},
         {"<a href=\"http://x/y\">link</a>", "link", 0, fmt([](auto& f) { f.url = std::string("http://x/y"); })},
         {"<p align=\"center\">x</p><p>y</p>", "x\ny", 0, fmt([](auto& f) { f.align = TextAlign::Center; })},
         {"<p align=\"center\">x</p><p>y</p>", "x\ny", 2, fmt([](auto& f) { f.align = TextAlign::Left; })},

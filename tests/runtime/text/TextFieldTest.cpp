@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/display/Stage.h"
 #include "tests/runtime/text/FormatPrinter.h"
 
@@ -277,6 +279,32 @@ TEST_F(InputFieldTest, APreventedTextInputChangesNothing) {
     field->addEventListener(TextEvent::TEXT_INPUT, [](Event& e) { e.preventDefault(); });
     stage->textInput("blocked");
     EXPECT_EQ(field->text(), "");
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(TextFieldMetrics, SizesThatCannotBeDrawnAreHeldToDrawableOnes) {
+    struct Case {
+        double size;
+        double expected;
+    };
+    const Case cases[] = {{-5, 1}, {0, 1}, {1e9, 2048}, {std::nan(""), 12}, {INFINITY, 12}};
+    for (const auto& c : cases) {
+        TextFormat f;
+        f.size = c.size;
+        f.leading = std::nan("");
+        EXPECT_EQ(*f.resolved().size, c.expected) << c.size;
+        EXPECT_EQ(*f.resolved().leading, 0);
+        TextField field;
+        field.setDefaultTextFormat(f);
+        field.setText("ab\ncd");
+        EXPECT_TRUE(std::isfinite(field.textWidth())) << c.size;
+        EXPECT_TRUE(std::isfinite(field.textHeight())) << c.size;
+    }
 }
 
 }  // namespace
