@@ -26,4 +26,6 @@ bool WindowInput::closeRequested(EventLoop& loop) {
     return true;
 }
 
+void WindowInput::focusChanged(bool active) { NativeApplication::instance()->setActive(active); }
+
 }  // namespace rt

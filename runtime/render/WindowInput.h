@@ -16,6 +16,9 @@ public:
                       bool alt = false);
     // Returns whether the application is ending (the loop has been asked to stop).
     static bool closeRequested(EventLoop& loop);
+    // The window gained or lost the focus: the application object announces it once, as
+    // activate/deactivate to every listener (the stage's included).
+    static void focusChanged(bool active);
 };
 
 }  // namespace rt

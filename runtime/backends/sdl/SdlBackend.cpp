@@ -82,10 +82,10 @@ void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) 
                     stage.setWindowSize(std::max(1, e.window.data1), std::max(1, e.window.data2));
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    stage.setActive(true);
+                    WindowInput::focusChanged(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    stage.setActive(false);
+                    WindowInput::focusChanged(false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     WindowInput::closeRequested(loop);
