@@ -34,7 +34,11 @@ ItemBase::ItemBase(pugi::xml_node element) : VariableBase(element) {
     EngineContext::current().menuItemsInOrder.push_back(this);
 }
 
-ItemBase::~ItemBase() = default;
+ItemBase::~ItemBase() {
+    // The display may outlive its item (still on a stage while the engine goes); its listeners
+    // point at the item, so they go with it.
+    display->removeAllEventListeners();
+}
 
 void ItemBase::mouseClick() {
     GameSettings::raise("MOUSECLICK", this);
