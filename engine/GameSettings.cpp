@@ -44,8 +44,13 @@ void GameSettings::initiate(bool first) {
     s.styleSheet = std::make_shared<rt::StyleSheet>();
     if (!s.gameSettingsAlreadyCreated) {
         s.gameSettingsAlreadyCreated = true;
-        // The frame event is broadcast, so items tick before the view port is on the stage.
-        s.gameViewPort->addEventListener(rt::Event::ENTER_FRAME, [](rt::Event&) { GameSettings::tick(); });
+        // The frame event is broadcast, so items tick before the view port is on the stage. A
+        // view port kept alive a little after its engine ended ticks nothing.
+        ViewPort* viewPort = s.gameViewPort.get();
+        viewPort->addEventListener(rt::Event::ENTER_FRAME, [viewPort](rt::Event&) {
+            EngineContext* engine = EngineContext::peek();
+            if (engine && engine->settings.gameViewPort.get() == viewPort) GameSettings::tick();
+        });
     }
     legacyUpdate();
     hooks.afterPreloader();
