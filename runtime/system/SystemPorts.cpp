@@ -2,6 +2,7 @@
 
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
+#include "runtime/system/UserFolders.h"
 
 namespace rt {
 
@@ -56,6 +57,11 @@ void SystemPorts::setLocalNotifications(std::shared_ptr<LocalNotifications> port
     ports().notifications = std::move(port);
 }
 void SystemPorts::reset() { ports() = Ports{}; }
+
+void SystemPorts::installDesktop(EventLoop& loop, const std::string& storageFolder) {
+    setLinkOpener(std::make_shared<DesktopLinkOpener>());
+    setPhotoLibrary(std::make_shared<FolderPhotoLibrary>(loop, UserFolders(storageFolder).pictures()));
+}
 
 bool openLink(const std::string& url) { return SystemPorts::linkOpener().open(url); }
 

@@ -29,6 +29,9 @@ public:
     static void setLocalNotifications(std::shared_ptr<LocalNotifications> port);
     // Every port back to its stand-in.
     static void reset();
+    // What the desktop has: links go to the desktop's opener, pictures into the user's pictures
+    // folder (see UserFolders). The share sheet, rating prompt and notifications stay unsupported.
+    static void installDesktop(EventLoop& loop, const std::string& storageFolder);
 };
 
 // Opens a link through the installed link opener.

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Clock.h"
 #include "runtime/system/SystemPorts.h"
+#include "runtime/system/UserFolders.h"
 
 namespace rt {
 namespace {
@@ -40,6 +41,19 @@ TEST(SystemPorts, FakesRecordWhatTheyAreGiven) {
 
     SystemPorts::reset();
     EXPECT_FALSE(SystemPorts::shareSheet().supported());
+}
+
+TEST(SystemPorts, DesktopHasLinksAndPicturesOnly) {
+    ManualClock clock;
+    EventLoop loop(clock);
+    SystemPorts::installDesktop(loop, "/store");
+    EXPECT_NE(dynamic_cast<DesktopLinkOpener*>(&SystemPorts::linkOpener()), nullptr);
+    auto* photos = dynamic_cast<FolderPhotoLibrary*>(&SystemPorts::photoLibrary());
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->folder(), UserFolders("/store").pictures());
+    EXPECT_FALSE(SystemPorts::shareSheet().supported());
+    EXPECT_FALSE(SystemPorts::localNotifications().supported());
+    SystemPorts::reset();
 }
 
 TEST(LocalNotifications, ScheduleReplaceCancelAndDeliver) {
