@@ -83,7 +83,7 @@ void QVGameAPI::hideRewardsOverlay() { instance()->hideRewardsOverlay(); }
 
 std::optional<std::string> QVGameAPI::platform() { return classState().platform; }
 std::string QVGameAPI::playerName() { return classState().playerName; }
-rt::Value QVGameAPI::wrapperAPI() { return classState().wrapperAPI; }
+rt::Value QVGameAPI::wrapperAPI() { return classState().wrapperAPI(); }
 bool QVGameAPI::gameHandlesBackButton() { return classState().gameHandlesBackButton; }
 void QVGameAPI::setGameHandlesBackButton(bool handles) { classState().gameHandlesBackButton = handles; }
 std::shared_ptr<GamedataAPI> QVGameAPI::gamedata() { return classState().gamedata(); }

@@ -17,12 +17,14 @@ namespace {
 
 // Runs a member the wrapper calls as the game module's own code, so that whatever the game
 // registers or starts from inside it belongs to the module.
+// `fn` gets the owner of the caller (the wrapper), for work the game hands back to it.
 template <class Fn>
 Value asModule(const std::weak_ptr<QVGameAPIClassState>& weak, Fn fn) {
     auto state = weak.lock();
     if (!state) return {};
+    rt::OwnerId caller = rt::Owners::current();
     rt::OwnerScope as(state->owner());
-    return fn(*state);
+    return fn(*state, caller);
 }
 
 Value arg(const ValueList& args, size_t i) { return i < args.size() ? args[i] : Value(); }
@@ -55,11 +57,11 @@ std::shared_ptr<rt::ClassObject> makeQVGameAPIClass(const std::shared_ptr<QVGame
             return true;
         });
     cls->property(
-        "wrapperAPI", [weak] { auto s = weak.lock(); return s ? s->wrapperAPI : Value(); },
+        "wrapperAPI", [weak] { auto s = weak.lock(); return s ? s->wrapperAPI() : Value(); },
         [weak](const Value& v) {
             auto s = weak.lock();
             if (!s) return false;
-            s->wrapperAPI = v;
+            s->setWrapperAPI(v, rt::Owners::current());
             return true;
         });
     cls->property(
@@ -78,19 +80,19 @@ std::shared_ptr<rt::ClassObject> makeQVGameAPIClass(const std::shared_ptr<QVGame
     cls->constant("VERSION", Value(QVGameAPI::VERSION));
 
     cls->method("__containerReady", [weak](const ValueList& args) {
-        return asModule(weak, [&](QVGameAPIClassState& s) {
-            s.containerReady(arg(args, 0));
+        return asModule(weak, [&](QVGameAPIClassState& s, rt::OwnerId caller) {
+            s.containerReady(arg(args, 0), caller);
             return Value();
         });
     });
     cls->method("__onContainerMessage", [weak](const ValueList& args) {
-        return asModule(weak, [&](QVGameAPIClassState& s) {
+        return asModule(weak, [&](QVGameAPIClassState& s, rt::OwnerId) {
             s.onContainerMessage(arg(args, 0).toText(), arg(args, 1));
             return Value();
         });
     });
     cls->method("__dispose", [weak](const ValueList&) {
-        return asModule(weak, [](QVGameAPIClassState& s) {
+        return asModule(weak, [](QVGameAPIClassState& s, rt::OwnerId) {
             s.dispose();
             return Value();
         });

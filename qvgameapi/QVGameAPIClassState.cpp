@@ -93,8 +93,14 @@ void QVGameAPIClassState::gameReady() {
     if (containerReadyFlag_) complete();
 }
 
-void QVGameAPIClassState::containerReady(rt::Value callback) {
+void QVGameAPIClassState::setWrapperAPI(rt::Value wrapper, rt::OwnerId wrapperOwner) {
+    wrapperAPI_ = std::move(wrapper);
+    wrapperOwner_ = wrapperOwner;
+}
+
+void QVGameAPIClassState::containerReady(rt::Value callback, rt::OwnerId callerOwner) {
     callback_ = std::move(callback);
+    callbackOwner_ = callerOwner;
     containerReadyFlag_ = true;
     if (gameReadyFlag_) complete();
 }
@@ -139,15 +145,17 @@ void QVGameAPIClassState::containerDispatch(const std::string& command, const st
     rt::Trace::trace("**dispatch internal:" + command);
     // A copy: the wrapper may bind again (replace the callback) while it handles the command.
     rt::Value callback = callback_;
+    rt::OwnerScope asWrapper(callbackOwner_);
     callback({rt::Value(command), rt::Value(gameId), rt::Value(std::move(args))});
 }
 
 rt::Value QVGameAPIClassState::apiCall(const std::string& name, rt::ValueList args) {
-    std::shared_ptr<rt::Object> wrapper = wrapperAPI.object();
+    std::shared_ptr<rt::Object> wrapper = wrapperAPI_.object();
     if (!wrapper || !wrapper->hasMember(name) || wrapper->get(name).isNone()) return {};
     std::string message;
     int errorId = 0;
     try {
+        rt::OwnerScope asWrapper(wrapperOwner_);
         return wrapper->call(name, args);
     } catch (const rt::ScriptError& e) {
         message = e.what();

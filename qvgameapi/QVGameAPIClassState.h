@@ -36,8 +36,12 @@ public:
     // Fields the wrapper writes and reads by name.
     std::optional<std::string> platform;
     std::string playerName = "NotSet";
-    rt::Value wrapperAPI;
     bool gameHandlesBackButton = false;
+
+    // The wrapper object, and the owner its code runs as when the game calls it by name:
+    // the wrapper's work must not become the game module's (and die with it).
+    const rt::Value& wrapperAPI() const { return wrapperAPI_; }
+    void setWrapperAPI(rt::Value wrapper, rt::OwnerId wrapperOwner);
 
     const std::shared_ptr<GamedataAPI>& gamedata() const { return gamedata_; }
     const std::shared_ptr<ConfigAPI>& config() const { return config_; }
@@ -53,7 +57,8 @@ public:
 
     // The handshake: the second of the two calls completes it.
     void gameReady();
-    void containerReady(rt::Value callback);
+    // `callerOwner`: the owner the callback runs as when a command is sent.
+    void containerReady(rt::Value callback, rt::OwnerId callerOwner = rt::kSystemOwner);
     bool isGameReady() const { return gameReadyFlag_; }
     bool isContainerReady() const { return containerReadyFlag_; }
 
@@ -78,7 +83,10 @@ private:
     std::shared_ptr<CoinsAPI> coins_;
     std::shared_ptr<InsightsAPI> insights_;
     std::shared_ptr<QVGameAPIInstance> instance_;
+    rt::Value wrapperAPI_;
+    rt::OwnerId wrapperOwner_ = rt::kSystemOwner;
     rt::Value callback_;
+    rt::OwnerId callbackOwner_ = rt::kSystemOwner;
     bool gameReadyFlag_ = false;
     bool containerReadyFlag_ = false;
     bool creating_ = false;

@@ -172,3 +172,29 @@ TEST_F(ApiCallRulesTest, PackageCheckWritesTraceLine) {
 
 }  // namespace
 }  // namespace qvgameapi::testing
+
+namespace qvgameapi::testing {
+namespace {
+
+// The wrapper's code runs as the wrapper even when game code calls it: work it starts there
+// (a picker's listeners after a quit, a resume timer) must not die with the game module.
+TEST_F(ApiCallRulesTest, WrapperCodeRunsAsTheWrapperNotAsTheGame) {
+    rt::OwnerId wrapperOwner = rt::Owners::create("wrapper");
+    createApi();
+    gameReady();
+    {
+        rt::OwnerScope asWrapper(wrapperOwner);
+        host.bind(module.domain());
+    }
+    game([] {
+        QVGameAPI::removeAd();
+        QVGameAPI::reportGameState("playing");
+    });
+    for (const auto& c : host.commands()) EXPECT_EQ(c.owner, wrapperOwner) << c.command;
+    ASSERT_EQ(host.calls().size(), 1u);
+    EXPECT_EQ(host.calls()[0].owner, wrapperOwner);
+    rt::Owners::kill(wrapperOwner);
+}
+
+}  // namespace
+}  // namespace qvgameapi::testing

@@ -33,7 +33,7 @@ void TestHost::member(const std::string& name, std::function<Value(const ValueLi
     wrapper_->method(name, [this, alive, name, fn = std::move(fn)](const ValueList& args) {
         if (alive.expired()) return Value();
         transcript_.push_back("call:" + name);
-        calls_.push_back({name, args});
+        calls_.push_back({name, args, rt::Owners::current()});
         return fn(args);
     });
 }
@@ -166,7 +166,7 @@ std::vector<std::string> TestHost::commandNames() const {
 }
 
 void TestHost::onGameApiEvent(const std::string& command, const std::string& gameId, ValueList args) {
-    commands_.push_back({command, gameId, args});
+    commands_.push_back({command, gameId, args, rt::Owners::current()});
     transcript_.push_back("command:" + command);
     if (command == "qvRequestPauseGame") {
         notifyGame("qvwGamePausing");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Owner.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/dynamic/MemberTable.h"
 
@@ -20,12 +21,14 @@ struct HostCommand {
     std::string command;
     std::string gameId;
     rt::ValueList args;
+    rt::OwnerId owner;  // the owner the host's code ran as
 };
 
 // One call of a host member by name.
 struct HostCall {
     std::string member;
     rt::ValueList args;
+    rt::OwnerId owner;
 };
 
 // A wrapper stand-in that binds a loaded game module's API class by its full name and then
