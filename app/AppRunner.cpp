@@ -54,7 +54,7 @@ AppRunner::AppRunner(AppOptions options, std::ostream& messages) : options_(std:
 AppRunner::~AppRunner() {
     if (started_) {
         root_.reset();
-        tearDownEnvironment();
+        services_.reset();
         rt::Clipboard::setSystem(nullptr);
         rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
         backend_->shutdown();
@@ -126,7 +126,7 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
         backend_->present(renderer_->frame());
     });
 
-    setUpEnvironment(options_, *loop_, messages_);
+    services_ = std::make_unique<AppServices>(options_, *loop_, *clock_, messages_);
     root_ = startRootModule(options_, *stage_, *loop_, messages_);
 
     if (options_.frames)
@@ -167,7 +167,7 @@ int AppRunner::finish() {
     if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
     if (root_) root_->unloadAndStop();
     root_.reset();
-    tearDownEnvironment();
+    services_.reset();
     rt::Clipboard::setSystem(nullptr);
     rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
     backend_->shutdown();

@@ -16,6 +16,8 @@ class Stage;
 
 namespace wob {
 
+class AppServices;
+
 // Runs the application: a stage the size of the window, the loop, the renderer and a backend.
 // Windowed runs take time from the system clock and wait for each frame at the stage's frame
 // rate; headless runs go frame after frame on a manual clock advanced by one frame period each,
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<rt::Renderer> renderer_;
     std::unique_ptr<rt::Backend> backend_;
     rt::HeadlessBackend* headless_ = nullptr;
+    std::unique_ptr<AppServices> services_;
     std::shared_ptr<rt::Loader> root_;  // the module running as the application's root
     bool started_ = false;
 };

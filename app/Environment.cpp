@@ -6,6 +6,9 @@
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/RootModule.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/sound/NullAudioOutput.h"
+#include "runtime/sound/SoundMixer.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/storage/SharedObjectStore.h"
 #include "runtime/system/SystemPorts.h"
@@ -19,7 +22,8 @@ void registerCodeBundles() {
     lumora::GameBundle::registerBundle();
 }
 
-void setUpEnvironment(const AppOptions& options, rt::EventLoop& loop, std::ostream& messages) {
+AppServices::AppServices(const AppOptions& options, rt::EventLoop& loop, const rt::Clock& clock,
+                         std::ostream& messages) {
     if (!options.storageDir.empty()) {
         rt::AppFolders::setCurrent(rt::AppFolders::current().withStorage(options.storageDir));
         rt::SharedObjectStore::setCurrent(nullptr);  // the store follows the new folder
@@ -28,18 +32,26 @@ void setUpEnvironment(const AppOptions& options, rt::EventLoop& loop, std::ostre
     if (!folders.ensureStorage())
         messages << "wobbleton: the storage folder " << folders.storage() << " cannot be created; saves will fail\n";
 
+    http_ = std::make_unique<rt::HttpClient>(loop);
+    rt::HttpClient::setCurrent(http_.get());
+
     if (options.headless) {
+        mixer_ = std::make_unique<rt::SoundMixer>(loop, std::make_unique<rt::NullAudioOutput>(clock));
         rt::SystemPorts::setLinkOpener(std::make_shared<rt::RecordingLinkOpener>());
         rt::SystemPorts::setPhotoLibrary(
             std::make_shared<rt::FolderPhotoLibrary>(loop, (folders.storage() / "pictures").string(), "Wobbleton"));
     } else {
-        rt::SystemPorts::setLinkOpener(std::make_shared<rt::DesktopLinkOpener>());
-        std::filesystem::path pictures = folders.pictures().empty() ? folders.storage() / "pictures" : folders.pictures();
-        rt::SystemPorts::setPhotoLibrary(std::make_shared<rt::FolderPhotoLibrary>(loop, pictures.string(), "Wobbleton"));
+        mixer_ = std::make_unique<rt::SoundMixer>(loop, rt::SoundMixer::defaultOutput(clock));
+        rt::SystemPorts::installDesktop(loop, folders.storage().string());
     }
+    rt::SoundMixer::setCurrent(mixer_.get());
 }
 
-void tearDownEnvironment() { rt::SystemPorts::reset(); }
+AppServices::~AppServices() {
+    rt::SystemPorts::reset();
+    if (rt::SoundMixer::current() == mixer_.get()) rt::SoundMixer::setCurrent(nullptr);
+    if (rt::HttpClient::current() == http_.get()) rt::HttpClient::setCurrent(nullptr);
+}
 
 std::shared_ptr<rt::Loader> startRootModule(const AppOptions& options, rt::Stage& stage, rt::EventLoop& loop,
                                             std::ostream& messages) {

@@ -6,8 +6,11 @@
 #include "app/AppOptions.h"
 
 namespace rt {
+class Clock;
 class EventLoop;
+class HttpClient;
 class Loader;
+class SoundMixer;
 class Stage;
 }  // namespace rt
 
@@ -17,13 +20,23 @@ namespace wob {
 // Modules name the bundle they need; nothing else can provide code.
 void registerCodeBundles();
 
-// Points the application's folders at --storage (when given) and installs the device
-// services this desktop has: links open in the desktop's opener and pictures go to the
-// pictures folder. Headless runs only record links, and keep pictures under the storage folder
-// so a scripted run never writes into the user's own folders.
-void setUpEnvironment(const AppOptions& options, rt::EventLoop& loop, std::ostream& messages);
-// Puts the device services back to their stand-ins.
-void tearDownEnvironment();
+// The application's services for the length of a run: the folders (with --storage), the HTTP
+// client, the sound mixer and the device services this desktop has. A windowed run opens links
+// in the desktop's opener, writes pictures into the user's pictures folder and plays sound on
+// the sound card when there is one; a headless run only records links, keeps pictures under the
+// storage folder and plays sound silently on the run's own clock, so a scripted run is
+// repeatable and never writes into the user's folders.
+class AppServices {
+public:
+    AppServices(const AppOptions& options, rt::EventLoop& loop, const rt::Clock& clock, std::ostream& messages);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+private:
+    std::unique_ptr<rt::HttpClient> http_;
+    std::unique_ptr<rt::SoundMixer> mixer_;
+};
 
 // Runs --module FILE, or the packaged application module, as the stage's root. A missing or
 // broken module is reported and the application goes on with an empty stage.
