@@ -163,6 +163,27 @@ TEST_F(LifecycleTest, ListenerRecordDisposeLeavesForeignRegistrationAlone) {
     EXPECT_FALSE(record.listener());
 }
 
+TEST_F(LifecycleTest, HostHoldingTheClassOfAReleasedLoadReachesNothing) {
+    rt::ManualClock clock;
+    rt::EventLoop loop(clock);
+    rt::EventLoop::setCurrent(&loop);
+    auto load = std::make_unique<testhost::TestGameModule>("released.mod");
+    testhost::TestHost wrapper;
+    load->run([] {
+        QVGameAPI::create(nullptr, "g");
+        QVGameAPI::gameReady();
+    });
+    ASSERT_TRUE(wrapper.bind(load->domain()));
+    auto cls = wrapper.apiClass();
+    load.reset();     // the module is stopped ...
+    loop.runFrame();  // ... and its objects are released after the frame
+    EXPECT_TRUE(cls->retired());
+    EXPECT_TRUE(cls->get("platform").isUndefined());
+    wrapper.notifyGame("qvwGamePausing");
+    wrapper.pressBackKey();
+    rt::EventLoop::setCurrent(nullptr);
+}
+
 // A handler that ends the game while the API is still delivering: the host disposes the API
 // and stops the module inside the handler; the dispatch must wind down cleanly.
 struct QuitCase {
