@@ -74,10 +74,10 @@ public:
 
     // Size of the bounds in the parent's coordinates. Setting a size scales the object so that
     // its bounds get that size; an object without content does not change.
-    double width() const;
-    double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual double width() const;
+    virtual double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     // Bounds of this object and everything in it, in targetSpace's coordinates; null means
     // this object's own coordinates.

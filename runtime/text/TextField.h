@@ -63,10 +63,10 @@ public:
     void setMultiline(bool v);
 
     // The box in local coordinates (before scale).
-    double width() const { return width_; }
-    double height() const { return height_; }
-    void setWidth(double w);
-    void setHeight(double h);
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    void setWidth(double w) override;
+    void setHeight(double h) override;
     double textWidth() const;
     double textHeight() const;
     int numLines() const;

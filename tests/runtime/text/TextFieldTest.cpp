@@ -160,6 +160,17 @@ TEST(TextFieldMetrics, AutoSizeKeepsTheChosenEdge) {
     EXPECT_GT(wrapped.height(), wrapped.textHeight());
 }
 
+TEST(TextFieldMetrics, SizingThroughTheDisplayObjectChangesTheBoxNotTheScale) {
+    auto field = std::make_shared<TextField>();
+    DisplayObject& asObject = *field;
+    asObject.setWidth(240);
+    asObject.setHeight(30);
+    EXPECT_EQ(field->width(), 240);
+    EXPECT_EQ(asObject.height(), 30);
+    EXPECT_EQ(field->scaleX(), 1);
+    EXPECT_EQ(field->scaleY(), 1);
+}
+
 TEST(TextFieldMetrics, CentredAndRightAlignedLinesMoveByTheSpaceLeft) {
     TextField field;
     field.setWidth(200);
