@@ -13,16 +13,19 @@
 #include "engine/Library.h"
 #include "engine/menus/ItemImage.h"
 #include "engine/menus/ItemMovieClip.h"
+#include "engine/menus/ItemText.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/text/TextField.h"
 #include "engine/menus/Menus.h"
 #include "runtime/clips/MovieClip.h"
 #include "engine/menus/Items.h"
 #include "engine/menus/Menu.h"
+#include "engine/variables/CustomVariables.h"
 #include "engine/variables/SystemVariable.h"
 #include "engine/variables/SystemVariables.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/display/Stage.h"
-#include "runtime/graphics/ImageCodec.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/ModuleScope.h"
 
@@ -46,36 +49,18 @@ rt::Bytes archive(const Entries& entries, const std::filesystem::path& folder) {
     return rt::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string png(int w, int h, uint32_t argb) {
-    auto picture = rt::BitmapData::create(w, h, true, argb);
-    std::vector<uint8_t> bytes = rt::encodePng(*picture);
-    return std::string(bytes.begin(), bytes.end());
+// Every file of the test game's folder, by its path inside the module.
+Entries testGame() {
+    Entries entries;
+    const std::filesystem::path folder = std::filesystem::path(WOB_TEST_DATA_DIR) / "test-game";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        entries[std::filesystem::relative(entry.path(), folder).generic_string()] =
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return entries;
 }
-
-const char* kDefinition = R"(<xml>
-  <systemVariables>
-    <systemVariable id="1" label="width" initialValue="1024"/>
-    <systemVariable id="2" label="height" initialValue="600"/>
-    <systemVariable id="3" label="name" initialValue="Module Game"/>
-    <systemVariable id="4" label="gameLoadedPercent" initialValue="0" type="REAL"/>
-  </systemVariables>
-  <menus>
-    <menu id="1" label="Preloader" startup="true">
-      <item id="1" type="image" src="assets/images/LOADING.png"/>
-      <item id="2" type="preloader" width="366" height="20" fillColor="0x99ffffff"/>
-    </menu>
-    <menu id="2" label="Main Game">
-      <item id="3" type="movieClip" src="assets/swfs/buttons.swf" instanceChildInfo="0" scaleX="1" scaleY="1"/>
-    </menu>
-  </menus>
-  <triggers/>
-</xml>)";
-
-// A clip file of our own format held as bytes in the module: its root holds one button clip.
-const char* kButtons = R"(<clips version="1" root="Buttons">
-  <symbol name="Buttons"><layer kind="clip" symbol="Back" name="back" x="20" y="520"/></symbol>
-  <symbol name="Back"><layer kind="shape"><rect width="40" height="30" color="#ff0000"/></layer></symbol>
-</clips>)";
 
 class GameBundleTest : public ::testing::Test {
 protected:
@@ -100,11 +85,8 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop.runFrame();
     }
-    void loadGame(const std::string& definition) {
-        Entries entries{{"module.xml", R"(<module width="1024" height="600" frameRate="30" rootClass="game" bundle="game"/>)"},
-                        {"definition.xml", definition},
-                        {"assets/images/LOADING.png", png(3, 2, 0xFF112233)},
-                        {"assets/swfs/buttons.swf", kButtons}};
+    void loadGame() {
+        Entries entries = testGame();
         loader = std::make_shared<rt::Loader>();
         stage->addChild(loader);
         loader->loadBytes(archive(entries, folder));
@@ -118,7 +100,7 @@ protected:
 };
 
 TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
-    loadGame(kDefinition);
+    loadGame();
     frames(8);
     GameSettingsState& s = GameSettings::get();
     ASSERT_TRUE(s.currentMenu);
@@ -126,6 +108,17 @@ TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
     EXPECT_EQ(s.name, "Module Game");
     EXPECT_TRUE(LumoraPlayer::reference());
     EXPECT_EQ(SystemVariables::getSystemVariableByLabel("gameLoadedPercent")->currentValue, "1");
+    // What the stage shows: the picture at the top-left corner, the full bar, both scaled by 2.
+    rt::Renderer renderer(*stage);
+    renderer.render();
+    const rt::BitmapData& shown = renderer.frame();
+    EXPECT_EQ(shown.getPixel32(1, 1), 0xFF112233u);
+    EXPECT_EQ(shown.getPixel32(2 * 100 + 10, 2 * 300 + 10), 0xFF00FF00u);
+    EXPECT_EQ(shown.getPixel32(1500, 1100), 0xFF203040u);
+    auto* text = dynamic_cast<ItemText*>(Items::getItem(4));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->field->text(), "Loading the game");
+
     auto* image = dynamic_cast<ItemImage*>(Items::getItem(1));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getColor(2, 1), 0xFF112233u);  // the picture came from the module's files
@@ -149,10 +142,11 @@ TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
     loader->unloadAndStop();
     frames(2);
     EXPECT_EQ(EngineContext::peek(), nullptr);
-    loadGame(kDefinition);
+    loadGame();
     frames(8);
     EXPECT_EQ(GameSettings::get().name, "Module Game");
     EXPECT_EQ(SystemVariables::systemVariablesInOrder().size(), 5u);  // four declared and 11
+    EXPECT_EQ(CustomVariables::customVariablesInOrder().size(), 1u);
 }
 
 }  // namespace
