@@ -1,15 +1,24 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/savedstate/TempArrays.h"
+
+namespace rt {
+class RandomSource;
+}
 
 namespace lumora {
 
 class FunctionBase;
 class PlayerPluginInterfacerBase;
 class Trigger;
+class VariableBase;
 
 using FunctionTable = std::map<std::string, FunctionBase*>;
 using PresetChoices = std::vector<std::pair<std::string, std::string>>;
@@ -46,6 +55,18 @@ public:
 
     bool firstTry = false;
     int dispatchDepth = 0;
+
+    // Nodes whose text is absent (no text at all, unlike the empty text); see NodeText.
+    std::unordered_set<const VariableBase*> absentTexts;
+    // The three in-memory stores of named arrays; they start empty with each module.
+    TempArrays tempArrayString, tempArrayInt, tempArrayNumber;
+    // The source of "randomInt"; none means a seeded default made on first use.
+    std::shared_ptr<rt::RandomSource> random;
+    // The host of the other-devices page when set here; otherwise the build setting.
+    std::optional<std::string> otherDevicesHost;
+    // Lives exactly as long as this context: delayed runs hold it weakly and give up once the
+    // module that started them is gone.
+    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };
 
 }  // namespace lumora

@@ -1,178 +1,146 @@
 #include "engine/values/decimal/Decimal.h"
 
-#include <algorithm>
-#include <string>
+#include <gmp.h>
+
+#include <cctype>
+#include <cstdlib>
 
 namespace lumora {
 
-namespace {
-
-// An mpz_t that clears itself.
-struct Big {
-    mpz_t v;
-    Big() { mpz_init(v); }
-    ~Big() { mpz_clear(v); }
-    Big(const Big&) = delete;
-    Big& operator=(const Big&) = delete;
+struct Decimal::Integer {
+    Integer() { mpz_init(value); }
+    Integer(const Integer& other) { mpz_init_set(value, other.value); }
+    ~Integer() { mpz_clear(value); }
+    Integer& operator=(const Integer&) = delete;
+    mpz_t value;
 };
+
+namespace {
 
 void multiplyByPowerOfTen(mpz_t value, int64_t power) {
     if (power <= 0) return;
-    Big factor;
-    mpz_ui_pow_ui(factor.v, 10, static_cast<unsigned long>(power));
-    mpz_mul(value, value, factor.v);
+    mpz_t factor;
+    mpz_init(factor);
+    mpz_ui_pow_ui(factor, 10, static_cast<unsigned long>(power));
+    mpz_mul(value, value, factor);
+    mpz_clear(factor);
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-Decimal::Decimal() { mpz_init(coefficient_); }
-Decimal::~Decimal() { mpz_clear(coefficient_); }
-
-Decimal::Decimal(const Decimal& other) : negative_(other.negative_), scale_(other.scale_) {
-    mpz_init_set(coefficient_, other.coefficient_);
-}
-
+Decimal::Decimal() : coefficient_(std::make_unique<Integer>()) {}
+Decimal::~Decimal() = default;
+Decimal::Decimal(const Decimal& other)
+    : coefficient_(std::make_unique<Integer>(*other.coefficient_)), scale_(other.scale_) {}
 Decimal& Decimal::operator=(const Decimal& other) {
     if (this != &other) {
-        negative_ = other.negative_;
+        mpz_set(coefficient_->value, other.coefficient_->value);
         scale_ = other.scale_;
-        mpz_set(coefficient_, other.coefficient_);
     }
     return *this;
 }
-
-bool Decimal::isZero() const { return mpz_sgn(coefficient_) == 0; }
+Decimal::Decimal(std::unique_ptr<Integer> coefficient, int64_t scale)
+    : coefficient_(std::move(coefficient)), scale_(scale) {}
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
+    if (text.empty() || text.size() > kMaxNumeralLength) return std::nullopt;
     size_t i = 0;
-    const size_t n = text.size();
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
     std::string digits;
     int64_t fractionDigits = 0;
     bool point = false;
-    for (; i < n; ++i) {
-        char c = text[i];
-        if (isDigit(c)) {
-            if (digits.size() >= kMaxDigits) return std::nullopt;
-            digits += c;
-            if (point) ++fractionDigits;
-        } else if (c == '.' && !point) {
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            if (point) return std::nullopt;
             point = true;
         } else {
-            break;
+            digits += text[i];
+            if (point) ++fractionDigits;
         }
     }
     if (digits.empty()) return std::nullopt;
-
     int64_t exponent = 0;
-    if (i < n) {
-        if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-        if (i == n) return std::nullopt;
-        for (; i < n; ++i) {
-            if (!isDigit(text[i])) return std::nullopt;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        size_t start = i;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
             exponent = exponent * 10 + (text[i] - '0');
-            if (exponent > kMaxExponent) return std::nullopt;
+            if (exponent > kMaxExponent) return std::nullopt;  // "1e999999999" stops here
         }
+        if (i == start) return std::nullopt;
         if (negativeExponent) exponent = -exponent;
     }
-
-    Decimal d;
-    d.negative_ = negative;
-    d.scale_ = fractionDigits - exponent;
-    mpz_set_str(d.coefficient_, digits.c_str(), 10);
-    return d;
+    if (i != text.size()) return std::nullopt;
+    auto coefficient = std::make_unique<Integer>();
+    mpz_set_str(coefficient->value, digits.c_str(), 10);
+    if (negative) mpz_neg(coefficient->value, coefficient->value);
+    return Decimal(std::move(coefficient), fractionDigits - exponent);
 }
 
-void Decimal::alignedCoefficient(mpz_t out, const Decimal& from, int64_t scale) {
-    mpz_set(out, from.coefficient_);
-    multiplyByPowerOfTen(out, scale - from.scale_);
+std::unique_ptr<Decimal::Integer> Decimal::coefficientAt(int64_t scale) const {
+    auto result = std::make_unique<Integer>(*coefficient_);
+    multiplyByPowerOfTen(result->value, scale - scale_);
+    return result;
 }
 
 Decimal Decimal::plus(const Decimal& other) const {
-    Decimal result;
-    result.scale_ = std::max(scale_, other.scale_);
-    Big a, b;
-    alignedCoefficient(a.v, *this, result.scale_);
-    alignedCoefficient(b.v, other, result.scale_);
-    if (negative_ == other.negative_) {
-        mpz_add(result.coefficient_, a.v, b.v);
-        result.negative_ = negative_;
-        return result;
-    }
-    int cmp = mpz_cmp(a.v, b.v);
-    if (cmp > 0) {
-        mpz_sub(result.coefficient_, a.v, b.v);
-        result.negative_ = negative_;
-    } else if (cmp < 0) {
-        mpz_sub(result.coefficient_, b.v, a.v);
-        result.negative_ = other.negative_;
-    }
-    // An exact zero of opposite signs is positive.
-    return result;
+    int64_t scale = std::max(scale_, other.scale_);
+    auto result = coefficientAt(scale);
+    mpz_add(result->value, result->value, other.coefficientAt(scale)->value);
+    return Decimal(std::move(result), scale);
 }
 
 Decimal Decimal::minus(const Decimal& other) const {
-    Decimal negated = other;
-    negated.negative_ = !other.negative_;
-    return plus(negated);
+    int64_t scale = std::max(scale_, other.scale_);
+    auto result = coefficientAt(scale);
+    mpz_sub(result->value, result->value, other.coefficientAt(scale)->value);
+    return Decimal(std::move(result), scale);
 }
 
 Decimal Decimal::times(const Decimal& other) const {
-    Decimal result;
-    mpz_mul(result.coefficient_, coefficient_, other.coefficient_);
-    result.scale_ = scale_ + other.scale_;
-    result.negative_ = negative_ != other.negative_;
-    return result;
+    auto result = std::make_unique<Integer>();
+    mpz_mul(result->value, coefficient_->value, other.coefficient_->value);
+    return Decimal(std::move(result), scale_ + other.scale_);
 }
 
-std::optional<Decimal> Decimal::dividedBy(const Decimal& divisor, int scale) const {
-    if (divisor.isZero()) return std::nullopt;
-    // this / divisor = (c1 / c2) * 10^(s2 - s1); with `scale` digits after the point the
-    // coefficient is c1 * 10^(scale + s2 - s1) / c2, cut toward zero.
-    int64_t shift = static_cast<int64_t>(scale) + divisor.scale_ - scale_;
-    Big numerator, denominator;
-    mpz_set(numerator.v, coefficient_);
-    mpz_set(denominator.v, divisor.coefficient_);
+std::optional<Decimal> Decimal::dividedBy(const Decimal& other, int64_t digits) const {
+    if (mpz_sgn(other.coefficient_->value) == 0) return std::nullopt;
+    // q = trunc(a / b x 10^digits) = trunc(ca x 10^(digits + sb - sa) / cb)
+    int64_t shift = digits + other.scale_ - scale_;
+    if (shift > 4 * kMaxExponent || shift < -4 * kMaxExponent) return std::nullopt;
+    Integer numerator(*coefficient_), denominator(*other.coefficient_);
     if (shift >= 0)
-        multiplyByPowerOfTen(numerator.v, shift);
+        multiplyByPowerOfTen(numerator.value, shift);
     else
-        multiplyByPowerOfTen(denominator.v, -shift);
-    Decimal result;
-    mpz_tdiv_q(result.coefficient_, numerator.v, denominator.v);
-    result.scale_ = scale;
-    result.negative_ = negative_ != divisor.negative_;
-    return result;
+        multiplyByPowerOfTen(denominator.value, -shift);
+    auto result = std::make_unique<Integer>();
+    mpz_tdiv_q(result->value, numerator.value, denominator.value);
+    return Decimal(std::move(result), digits);
 }
 
 std::string Decimal::toScientificString() const {
-    // mpz_sizeinbase may overstate by one digit; the sign and terminator need two more.
-    std::string digits(mpz_sizeinbase(coefficient_, 10) + 2, '\0');
-    mpz_get_str(digits.data(), 10, coefficient_);
-    digits.resize(std::char_traits<char>::length(digits.c_str()));
-    const int64_t length = static_cast<int64_t>(digits.size());
-    const int64_t adjusted = length - 1 - scale_;
-    std::string out = negative_ ? "-" : "";
+    bool negative = mpz_sgn(coefficient_->value) < 0;
+    char* raw = mpz_get_str(nullptr, 10, coefficient_->value);
+    std::string digits = raw + (negative ? 1 : 0);
+    void (*release)(void*, size_t);
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(raw, std::char_traits<char>::length(raw) + 1);
+
+    int64_t length = static_cast<int64_t>(digits.size());
+    int64_t adjusted = length - 1 - scale_;
+    std::string out = negative ? "-" : "";
     if (scale_ == 0) return out + digits;
     if (scale_ > 0 && adjusted >= -6) {
-        if (length > scale_)
-            out += digits.substr(0, length - scale_) + "." + digits.substr(length - scale_);
-        else
-            out += "0." + std::string(scale_ - length, '0') + digits;
-        return out;
+        if (length <= scale_) return out + "0." + std::string(static_cast<size_t>(scale_ - length), '0') + digits;
+        size_t point = static_cast<size_t>(length - scale_);
+        return out + digits.substr(0, point) + "." + digits.substr(point);
     }
-    out += digits[0];
+    out += digits.substr(0, 1);
     if (length > 1) out += "." + digits.substr(1);
-    out += "E";
-    if (adjusted > 0) out += "+";
-    out += std::to_string(adjusted);
-    return out;
+    return out + "E" + (adjusted > 0 ? "+" : "") + std::to_string(adjusted);
 }
 
 }  // namespace lumora

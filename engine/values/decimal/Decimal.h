@@ -1,57 +1,50 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <gmp.h>
-
 namespace lumora {
 
-// An exact decimal number: a sign, a whole coefficient and a scale (the number of digits
-// after the point; a negative scale means trailing zeros, so 1E+3 has coefficient 1 and
-// scale -3). Sums, differences and products are exact; quotients are cut toward zero to a
-// fixed number of digits after the point. Texts are read as decimal numerals and written in
-// the scientific-string form of decimal arithmetic (1000, 3.30, 1E+3, 0E-99).
-//
-// Numerals are bounded: at most kMaxDigits digits and exponents within +/-kMaxExponent, so a
-// text such as "1e999999999" reads as no number instead of building a billion digits.
+// An exact decimal number: a signed integer coefficient (of any length, held by GMP) and a
+// scale, the number of digits after the point (negative for trailing zeros kept as an
+// exponent): 1.50 is 150 with scale 2, 1e3 is 1 with scale -3. Numerals are bounded in length
+// and exponent so that no input can ask for a billion digits.
 class Decimal {
 public:
-    static constexpr size_t kMaxDigits = 1000;
-    static constexpr int64_t kMaxExponent = 9999;
-    // Digits after the point of a quotient.
-    static constexpr int kDivisionScale = 99;
+    static constexpr size_t kMaxNumeralLength = 4096;
+    static constexpr int64_t kMaxExponent = 100000;
 
-    // Zero with scale 0.
-    Decimal();
+    Decimal();  // 0 with scale 0
     ~Decimal();
     Decimal(const Decimal& other);
     Decimal& operator=(const Decimal& other);
 
-    // The numeral read exactly, or none when the text is not a decimal numeral (optional
-    // sign, digits with at most one point and at least one digit, optional exponent) or lies
-    // outside the bounds. No white space is allowed.
+    // A numeral: optional sign, digits with at most one point (at least one digit), optional
+    // "e"/"E", sign and digits. No white space. None for anything else or past the bounds.
     static std::optional<Decimal> parse(std::string_view text);
 
-    Decimal plus(const Decimal& other) const;   // scale: the larger of the two
-    Decimal minus(const Decimal& other) const;  // scale: the larger of the two
-    Decimal times(const Decimal& other) const;  // scale: the sum of the two
-    // The quotient cut toward zero to exactly `scale` digits after the point; none for a
-    // zero divisor.
-    std::optional<Decimal> dividedBy(const Decimal& divisor, int scale = kDivisionScale) const;
-
-    std::string toScientificString() const;
     int64_t scale() const { return scale_; }
-    bool negative() const { return negative_; }
-    bool isZero() const;
+
+    // Exact; the scale of a sum or difference is the larger scale, of a product the sum.
+    Decimal plus(const Decimal& other) const;
+    Decimal minus(const Decimal& other) const;
+    Decimal times(const Decimal& other) const;
+    // The quotient cut toward zero to exactly `digits` digits after the point; none for a zero
+    // divisor or a result past the bounds.
+    std::optional<Decimal> dividedBy(const Decimal& other, int64_t digits) const;
+
+    // The scientific-string form: the integer for scale 0; plain notation for a positive scale
+    // with an adjusted exponent of -6 or more; else d.dddE+n / d.dddE-n.
+    std::string toScientificString() const;
 
 private:
-    // Coefficient of `from` scaled up to `scale` (which is at least from.scale_).
-    static void alignedCoefficient(mpz_t out, const Decimal& from, int64_t scale);
-
-    bool negative_ = false;
-    mpz_t coefficient_;  // the magnitude, never negative
+    struct Integer;
+    Decimal(std::unique_ptr<Integer> coefficient, int64_t scale);
+    // This number's coefficient written at a larger scale.
+    std::unique_ptr<Integer> coefficientAt(int64_t scale) const;
+    std::unique_ptr<Integer> coefficient_;
     int64_t scale_ = 0;
 };
 
