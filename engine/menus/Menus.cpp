@@ -25,6 +25,7 @@ Menu* Menus::loadMenu(pugi::xml_node element) {
 }
 
 Menu* Menus::getMenu(int id) {
+    if (id < 0) return nullptr;
     auto& table = EngineContext::current().menus;
     auto it = table.find(id);
     return it == table.end() ? nullptr : it->second;

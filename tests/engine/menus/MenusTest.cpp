@@ -70,6 +70,7 @@ TEST_F(MenusTest, ItemsOfUnknownKindsAreSkippedAndPluginItemsArriveInPlace) {
 
 TEST_F(MenusTest, LastStartupMenuWinsAndCommonAttributesApply) {
     load(definition(R"(<menu id="1" label="A" startup="true"/>
+      <menu id="-3" label="Negative"/>
       <menu id="2" label="B" startup="true">
         <item id="5" type="rectangle" initiallyVisible="false" initiallyMouseEnabled="false"
               visibilityGroup="@9"/>
@@ -81,7 +82,7 @@ TEST_F(MenusTest, LastStartupMenuWinsAndCommonAttributesApply) {
     EXPECT_EQ(GameSettings::get().startupMenu, Menus::getMenu(2));
     EXPECT_EQ(Menus::getMenu(2)->label, "%2 B");
     EXPECT_EQ(Menus::getMenu(2)->labelFromXML, "B");
-    EXPECT_EQ(Menus::getMenu(-1), nullptr);
+    EXPECT_EQ(Menus::getMenu(-3), nullptr);  // negative ids name no menu
 
     ItemBase* hidden = Items::getItem(5);
     EXPECT_EQ(hidden->label, "!5 rectangle ");
