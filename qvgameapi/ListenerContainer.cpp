@@ -4,8 +4,8 @@
 
 namespace qvgameapi {
 
-ListenerContainer::ListenerContainer(std::weak_ptr<QVGameAPIInstance> target, std::string type,
-                                     QVListener listener, bool useCapture)
+ListenerContainer::ListenerContainer(std::weak_ptr<QVGameAPIInstance> target, std::string type, QVListener listener,
+                                     bool useCapture)
     : target_(std::move(target)), type_(std::move(type)), listener_(std::move(listener)), useCapture_(useCapture) {}
 
 bool ListenerContainer::equals(const std::string& type, const QVListener& listener, bool useCapture) const {

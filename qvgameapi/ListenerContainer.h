@@ -12,8 +12,7 @@ class QVGameAPIInstance;
 // take every listener it registered off its event source again.
 class ListenerContainer {
 public:
-    ListenerContainer(std::weak_ptr<QVGameAPIInstance> target, std::string type, QVListener listener,
-                      bool useCapture);
+    ListenerContainer(std::weak_ptr<QVGameAPIInstance> target, std::string type, QVListener listener, bool useCapture);
 
     const std::string& type() const { return type_; }
     const QVListener& listener() const { return listener_; }

@@ -27,6 +27,24 @@ Value asModule(const std::weak_ptr<QVGameAPIClassState>& weak, Fn fn) {
     return fn(*state, caller);
 }
 
+// A class field kept in the load's state; a released state reads as undefined and refuses
+// writes.
+template <class Get, class Set>
+void field(rt::ClassObject& cls, const char* name, std::weak_ptr<QVGameAPIClassState> weak, Get get, Set set) {
+    cls.property(
+        name,
+        [weak, get] {
+            auto s = weak.lock();
+            return s ? get(*s) : Value();
+        },
+        [weak, set](const Value& v) {
+            auto s = weak.lock();
+            if (!s) return false;
+            set(*s, v);
+            return true;
+        });
+}
+
 Value arg(const ValueList& args, size_t i) { return i < args.size() ? args[i] : Value(); }
 
 }  // namespace
@@ -36,42 +54,15 @@ std::shared_ptr<rt::ClassObject> makeQVGameAPIClass(const std::shared_ptr<QVGame
     auto cls = std::make_shared<rt::ClassObject>(
         QVGameAPI::FULL_NAME, [](const ValueList&) -> rt::Instance { throw rt::ScriptError(errors::USE_CREATE); });
 
-    cls->property(
-        "platform",
-        [weak] {
-            auto s = weak.lock();
-            return s && s->platform ? Value(*s->platform) : Value();
-        },
-        [weak](const Value& v) {
-            auto s = weak.lock();
-            if (!s) return false;
-            s->platform = v.isNone() ? std::nullopt : std::optional<std::string>(v.toText());
-            return true;
-        });
-    cls->property(
-        "playerName", [weak] { auto s = weak.lock(); return s ? Value(s->playerName) : Value(); },
-        [weak](const Value& v) {
-            auto s = weak.lock();
-            if (!s) return false;
-            s->playerName = v.toText();
-            return true;
-        });
-    cls->property(
-        "wrapperAPI", [weak] { auto s = weak.lock(); return s ? s->wrapperAPI() : Value(); },
-        [weak](const Value& v) {
-            auto s = weak.lock();
-            if (!s) return false;
-            s->setWrapperAPI(v, rt::Owners::current());
-            return true;
-        });
-    cls->property(
-        "gameHandlesBackButton", [weak] { auto s = weak.lock(); return Value(s && s->gameHandlesBackButton); },
-        [weak](const Value& v) {
-            auto s = weak.lock();
-            if (!s) return false;
-            s->gameHandlesBackButton = v.toBoolean();
-            return true;
-        });
+    using State = QVGameAPIClassState;
+    field(*cls, "platform", weak, [](State& s) { return s.platform ? Value(*s.platform) : Value(); },
+          [](State& s, const Value& v) { s.platform = v.isNone() ? std::nullopt : std::optional(v.toText()); });
+    field(*cls, "playerName", weak, [](State& s) { return Value(s.playerName); },
+          [](State& s, const Value& v) { s.playerName = v.toText(); });
+    field(*cls, "wrapperAPI", weak, [](State& s) { return s.wrapperAPI(); },
+          [](State& s, const Value& v) { s.setWrapperAPI(v, rt::Owners::current()); });
+    field(*cls, "gameHandlesBackButton", weak, [](State& s) { return Value(s.gameHandlesBackButton); },
+          [](State& s, const Value& v) { s.gameHandlesBackButton = v.toBoolean(); });
     cls->property("config", [weak] {
         auto s = weak.lock();
         if (!s || !s->config()) return Value();

@@ -4,7 +4,7 @@
 namespace rt {
 class ClassObject;
 class ModuleScope;
-}
+}  // namespace rt
 
 namespace qvgameapi {
 

@@ -139,8 +139,7 @@ void QVGameAPIClassState::dispose() {
     for (auto it = records.rbegin(); it != records.rend(); ++it) (*it)->dispose();
 }
 
-void QVGameAPIClassState::containerDispatch(const std::string& command, const std::string& gameId,
-                                            rt::ValueList args) {
+void QVGameAPIClassState::containerDispatch(const std::string& command, const std::string& gameId, rt::ValueList args) {
     if (!containerReadyFlag_) throw rt::ScriptError(errors::NOT_READY);
     rt::Trace::trace("**dispatch internal:" + command);
     // A copy: the wrapper may bind again (replace the callback) while it handles the command.

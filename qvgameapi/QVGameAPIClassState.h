@@ -9,7 +9,7 @@
 namespace rt {
 class DisplayObject;
 class ModuleScope;
-}
+}  // namespace rt
 
 namespace qvgameapi {
 

@@ -36,8 +36,8 @@ bool QVGameAPIInstance::isContainerReady() const { return classState()->isContai
 
 void QVGameAPIInstance::gameReady() { classState()->gameReady(); }
 
-void QVGameAPIInstance::addEventListener(const std::string& type, QVListener listener, bool useCapture,
-                                         int priority, bool /*useWeakReference*/) {
+void QVGameAPIInstance::addEventListener(const std::string& type, QVListener listener, bool useCapture, int priority,
+                                         bool /*useWeakReference*/) {
     if (!listener) return;
     registerListener(type, listener, useCapture, priority);
     auto self = std::static_pointer_cast<QVGameAPIInstance>(shared_from_this());

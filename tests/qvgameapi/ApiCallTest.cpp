@@ -1,5 +1,3 @@
-#include "tests/qvgameapi/ApiFixture.h"
-
 #include <functional>
 
 #include "qvgameapi/CoinsAPI.h"
@@ -8,6 +6,7 @@
 #include "qvgameapi/QVGameAPIErrors.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/dynamic/ErrorIds.h"
+#include "tests/qvgameapi/ApiFixture.h"
 
 namespace qvgameapi::testing {
 namespace {
@@ -35,8 +34,7 @@ const CallCase kCalls[] = {
     {"isPackageInstalledNo", [] { return yesNo(QVGameAPI::isPackageInstalled("com.c")); }, "isPackageInstalled",
      "'com.c'", "no"},
     {"usingGameServices", [] { return yesNo(QVGameAPI::usingGameServices()); }, "usingGameServices", "", "no"},
-    {"getGameServicesName", [] { return text(QVGameAPI::getGameServicesName()); }, "getGameServicesName", "",
-     "'none'"},
+    {"getGameServicesName", [] { return text(QVGameAPI::getGameServicesName()); }, "getGameServicesName", "", "'none'"},
     {"displayScoreboard", none([] { QVGameAPI::displayScoreboard("b"); }), "displayScoreboard", "'b'", "-"},
     {"hideScoreboard", none([] { QVGameAPI::hideScoreboard(); }), "hideScoreboard", "", "-"},
     {"submitScore", none([] { QVGameAPI::submitScore("b", 12.5, "x"); }), "submitScore", "'b',r:12.5,'x'", "-"},
@@ -44,13 +42,12 @@ const CallCase kCalls[] = {
     {"showAchievements", none([] { QVGameAPI::showAchievements(); }), "showAchievements", "", "-"},
     {"hasAchievement", [] { return yesNo(QVGameAPI::hasAchievement("a1")); }, "hasAchievement", "'a1'", "no"},
     {"initChartBoost", none([] { QVGameAPI::initChartBoost("id", "sig"); }), "initChartBoost", "'id','sig'", "-"},
-    {"chartBoostShowInterstitial", none([] { QVGameAPI::chartBoostShowInterstitial(); }),
-     "chartBoostShowInterstitial", "''", "-"},
+    {"chartBoostShowInterstitial", none([] { QVGameAPI::chartBoostShowInterstitial(); }), "chartBoostShowInterstitial",
+     "''", "-"},
     {"chartBoostShowMoreApps", none([] { QVGameAPI::chartBoostShowMoreApps(); }), "chartBoostShowMoreApps", "", "-"},
     {"show3rdPartyAd", none([] { QVGameAPI::show3rdPartyAd(); }), "showAdvertisement", "'',''", "-"},
     {"getFilePath", [] { return text(QVGameAPI::getFilePath("a.xml")); }, "getFilePath", "'a.xml'", "'a.xml'"},
-    {"getConfigVariableSet", [] { return text(QVGameAPI::getConfigVariable("v")); }, "getConfigVariable", "'v'",
-     "'1'"},
+    {"getConfigVariableSet", [] { return text(QVGameAPI::getConfigVariable("v")); }, "getConfigVariable", "'v'", "'1'"},
     {"getConfigVariableUnset", [] { return text(QVGameAPI::getConfigVariable("w")); }, "getConfigVariable", "'w'",
      "none"},
     {"initPocketChange", none([] { QVGameAPI::initPocketChange("p"); }), "initPocketChange", "'p'", "-"},
@@ -67,10 +64,8 @@ const CallCase kCalls[] = {
     {"coinsSpend", none([] { QVGameAPI::coins()->spendCurrency("gold", 2, "r", "t"); }), "coinsSpend",
      "'gold',i:2,'r','t',null,null", "-"},
     {"insightsIsABLoaded", [] { return yesNo(QVGameAPI::insights()->isABLoaded("t")); }, nullptr, "", "no"},
-    {"insightsGetABVariable", [] { return text(QVGameAPI::insights()->getABVariable("t", "v")); }, nullptr, "",
-     "none"},
-    {"gamedataLogStat", none([] { QVGameAPI::gamedata()->logStat(8); }), "gamedataLogStat", "i:8,'',null,null",
-     "-"},
+    {"insightsGetABVariable", [] { return text(QVGameAPI::insights()->getABVariable("t", "v")); }, nullptr, "", "none"},
+    {"gamedataLogStat", none([] { QVGameAPI::gamedata()->logStat(8); }), "gamedataLogStat", "i:8,'',null,null", "-"},
     {"gamedataSubscribe", none([] { QVGameAPI::gamedata()->subscribe("a@b.c"); }), "gamedataSubscribeEmail",
      "'a@b.c','',null,null", "-"},
 };

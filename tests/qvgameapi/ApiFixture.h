@@ -14,10 +14,12 @@
 namespace qvgameapi::testing {
 
 inline const char* const kAllEventTypes[] = {
-    QVGameEvent::CONTAINER_READY,      QVGameEvent::GAME_PAUSING,          QVGameEvent::GAME_RESUMED,
-    QVGameEvent::GAME_QUITTING,        QVGameEvent::MORE_GAMES_SHOWING,    QVGameEvent::MORE_GAMES_DISMISSED,
-    QVGameEvent::SETTING_PLATFORM,     QVGameEvent::USER_PRESSED_BACK_BUTTON, QVGameEvent::PROFILE_CHANGED,
-    QVGameEvent::SCORE_SUBMIT_SUCCESS, QVGameEvent::SCORE_SUBMIT_FAILED,
+    QVGameEvent::CONTAINER_READY,     QVGameEvent::GAME_PAUSING,
+    QVGameEvent::GAME_RESUMED,        QVGameEvent::GAME_QUITTING,
+    QVGameEvent::MORE_GAMES_SHOWING,  QVGameEvent::MORE_GAMES_DISMISSED,
+    QVGameEvent::SETTING_PLATFORM,    QVGameEvent::USER_PRESSED_BACK_BUTTON,
+    QVGameEvent::PROFILE_CHANGED,     QVGameEvent::SCORE_SUBMIT_SUCCESS,
+    QVGameEvent::SCORE_SUBMIT_FAILED,
 };
 
 // A game module with the API class, a host, and helpers to run game code as the module.
@@ -35,7 +37,8 @@ protected:
         game([&] {
             QVGameAPI::create(nullptr, gameId);
             for (const char* type : kAllEventTypes)
-                QVGameAPI::addEventListener(type, makeListener([this](QVGameEvent& e) { host.note("event:" + e.type()); }));
+                QVGameAPI::addEventListener(type,
+                                            makeListener([this](QVGameEvent& e) { host.note("event:" + e.type()); }));
         });
     }
     void gameReady() {
@@ -56,12 +59,23 @@ inline std::string describe(const rt::ValueList& args) {
     for (const auto& v : args) {
         if (!out.empty()) out += ",";
         switch (v.kind()) {
-            case rt::Value::Kind::Boolean: out += v.toText(); break;
-            case rt::Value::Kind::Integer: out += "i:" + v.toText(); break;
-            case rt::Value::Kind::Real: out += "r:" + v.toText(); break;
-            case rt::Value::Kind::Text: out += "'" + v.toText() + "'"; break;
-            case rt::Value::Kind::Null: out += "null"; break;
-            default: out += "?" + v.toText();
+            case rt::Value::Kind::Boolean:
+                out += v.toText();
+                break;
+            case rt::Value::Kind::Integer:
+                out += "i:" + v.toText();
+                break;
+            case rt::Value::Kind::Real:
+                out += "r:" + v.toText();
+                break;
+            case rt::Value::Kind::Text:
+                out += "'" + v.toText() + "'";
+                break;
+            case rt::Value::Kind::Null:
+                out += "null";
+                break;
+            default:
+                out += "?" + v.toText();
         }
     }
     return out;

@@ -1,8 +1,7 @@
-#include "tests/qvgameapi/ApiFixture.h"
-
 #include <functional>
 
 #include "qvgameapi/QVGameAPIErrors.h"
+#include "tests/qvgameapi/ApiFixture.h"
 
 namespace qvgameapi::testing {
 namespace {
@@ -28,14 +27,12 @@ const CommandCase kCommands[] = {
     {"setStageQuality", [] { QVGameAPI::setStageQuality("low"); }, "qvSetStageQuality", "'low'"},
     {"showAd", [] { QVGameAPI::showAd(140, 125.5); }, "qvShowAd", "r:140,r:125.5"},
     {"openAppPurchasePage", [] { QVGameAPI::openAppPurchasePage("com.x.y"); }, "openAppPurchasePage", "'com.x.y'"},
-    {"submitStatDefaults", [] { QVGameAPI::getInstance()->submitStat("s", 5); }, "qvReceiveStat",
-     "'s',i:5,true,'max'"},
+    {"submitStatDefaults", [] { QVGameAPI::getInstance()->submitStat("s", 5); }, "qvReceiveStat", "'s',i:5,true,'max'"},
     {"submitStatAll", [] { QVGameAPI::getInstance()->submitStat("s", -2, false, "replace"); }, "qvReceiveStat",
      "'s',i:-2,false,'replace'"},
     {"submitStatMin", [] { QVGameAPI::getInstance()->submitStat("s", 1, true, "min"); }, "qvReceiveStat",
      "'s',i:1,true,'min'"},
-    {"showLeaderboard", [] { QVGameAPI::getInstance()->showLeaderboard("board1"); }, "qvShowLeaderBoard",
-     "'board1'"},
+    {"showLeaderboard", [] { QVGameAPI::getInstance()->showLeaderboard("board1"); }, "qvShowLeaderBoard", "'board1'"},
 };
 
 class CommandTest : public ApiFixture, public ::testing::WithParamInterface<CommandCase> {};

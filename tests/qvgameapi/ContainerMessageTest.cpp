@@ -1,7 +1,6 @@
-#include "tests/qvgameapi/ApiFixture.h"
-
 #include "qvgameapi/QVGameAPIErrors.h"
 #include "runtime/dynamic/ClassObject.h"
+#include "tests/qvgameapi/ApiFixture.h"
 
 namespace qvgameapi::testing {
 namespace {
@@ -28,9 +27,9 @@ const MessageCase kMessages[] = {
     {"interstitialDismissed", nullptr},
     {"interstitialFailed", nullptr},
     {"qvwContainerReady", nullptr},
-    {"qvwSetPlatform", nullptr},     // the event's own name is not a message
-    {"QVWGAMEPAUSING", nullptr},     // compared case for case
-    {"qvwGamePausing ", nullptr},    // and whole
+    {"qvwSetPlatform", nullptr},   // the event's own name is not a message
+    {"QVWGAMEPAUSING", nullptr},   // compared case for case
+    {"qvwGamePausing ", nullptr},  // and whole
     {"", nullptr},
 };
 

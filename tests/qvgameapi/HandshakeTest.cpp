@@ -1,7 +1,6 @@
-#include "tests/qvgameapi/ApiFixture.h"
-
 #include "qvgameapi/QVGameAPIErrors.h"
 #include "runtime/dynamic/ClassObject.h"
+#include "tests/qvgameapi/ApiFixture.h"
 
 namespace qvgameapi::testing {
 namespace {
@@ -32,32 +31,32 @@ TEST_P(HandshakeTest, EventComesBeforeReadyCommandInTheSecondCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, HandshakeTest,
-    ::testing::Values(
-        HandshakeCase{"GameFirst",
-                      {"game", "bind"},
-                      {"step:game", "step:bind", "event:qvwContainerReady", "command:qvGameReady",
-                       "message:qvSetPlatform", "event:qvwSetPlatform"}},
-        HandshakeCase{"HostFirst",
-                      {"bind", "game"},
-                      {"step:bind", "message:qvSetPlatform", "step:game", "event:qvwContainerReady",
-                       "command:qvGameReady"}},
-        HandshakeCase{"SecondGameReadyDoesNothing",
-                      {"game", "game", "bind", "game"},
-                      {"step:game", "step:game", "step:bind", "event:qvwContainerReady", "command:qvGameReady",
-                       "message:qvSetPlatform", "event:qvwSetPlatform", "step:game"}},
-        HandshakeCase{"HostFirstThenGameTwice",
-                      {"bind", "game", "game"},
-                      {"step:bind", "message:qvSetPlatform", "step:game", "event:qvwContainerReady",
-                       "command:qvGameReady", "step:game"}},
-        HandshakeCase{"SecondContainerReadyRepeatsCompletion",
-                      {"game", "bind", "rebind"},
-                      {"step:game", "step:bind", "event:qvwContainerReady", "command:qvGameReady",
-                       "message:qvSetPlatform", "event:qvwSetPlatform", "step:rebind", "event:qvwContainerReady",
-                       "command:qvGameReady"}},
-        HandshakeCase{"ContainerReadyTwiceBeforeGame",
-                      {"bind", "rebind", "game"},
-                      {"step:bind", "message:qvSetPlatform", "step:rebind", "step:game",
-                       "event:qvwContainerReady", "command:qvGameReady"}}),
+    ::testing::Values(HandshakeCase{"GameFirst",
+                                    {"game", "bind"},
+                                    {"step:game", "step:bind", "event:qvwContainerReady", "command:qvGameReady",
+                                     "message:qvSetPlatform", "event:qvwSetPlatform"}},
+                      HandshakeCase{"HostFirst",
+                                    {"bind", "game"},
+                                    {"step:bind", "message:qvSetPlatform", "step:game", "event:qvwContainerReady",
+                                     "command:qvGameReady"}},
+                      HandshakeCase{
+                          "SecondGameReadyDoesNothing",
+                          {"game", "game", "bind", "game"},
+                          {"step:game", "step:game", "step:bind", "event:qvwContainerReady", "command:qvGameReady",
+                           "message:qvSetPlatform", "event:qvwSetPlatform", "step:game"}},
+                      HandshakeCase{"HostFirstThenGameTwice",
+                                    {"bind", "game", "game"},
+                                    {"step:bind", "message:qvSetPlatform", "step:game", "event:qvwContainerReady",
+                                     "command:qvGameReady", "step:game"}},
+                      HandshakeCase{"SecondContainerReadyRepeatsCompletion",
+                                    {"game", "bind", "rebind"},
+                                    {"step:game", "step:bind", "event:qvwContainerReady", "command:qvGameReady",
+                                     "message:qvSetPlatform", "event:qvwSetPlatform", "step:rebind",
+                                     "event:qvwContainerReady", "command:qvGameReady"}},
+                      HandshakeCase{"ContainerReadyTwiceBeforeGame",
+                                    {"bind", "rebind", "game"},
+                                    {"step:bind", "message:qvSetPlatform", "step:rebind", "step:game",
+                                     "event:qvwContainerReady", "command:qvGameReady"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HandshakeRulesTest : public ApiFixture {};

@@ -1,5 +1,3 @@
-#include "tests/qvgameapi/ApiFixture.h"
-
 #include "qvgameapi/ConfigAPI.h"
 #include "qvgameapi/ListenerContainer.h"
 #include "qvgameapi/QVGameAPIClassState.h"
@@ -7,6 +5,7 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/dynamic/ClassObject.h"
+#include "tests/qvgameapi/ApiFixture.h"
 
 namespace qvgameapi::testing {
 namespace {
@@ -72,7 +71,9 @@ TEST_F(LifecycleTest, BindingWritesFieldsAndButtonFlags) {
     const FlagCase cases[] = {
         {{}, true, true, false},
         {{{"showQuitButtons", "false"}, {"showMoreGamesButtons", "false"}, {"showLeaderboardButtons", "true"}},
-         false, false, true},
+         false,
+         false,
+         true},
         {{{"showQuitButtons", "no"}, {"showLeaderboardButtons", "TRUE"}}, true, true, false},
     };
     for (const auto& c : cases) {
@@ -226,15 +227,21 @@ TEST_P(ReentrantQuitTest, HandlerQuitsDuringDispatch) {
 INSTANTIATE_TEST_SUITE_P(
     Quits, ReentrantQuitTest,
     ::testing::Values(
-        QuitCase{"FromReadyEvent", QVGameEvent::CONTAINER_READY, false,
+        QuitCase{"FromReadyEvent",
+                 QVGameEvent::CONTAINER_READY,
+                 false,
                  [](testhost::TestHost& h, const rt::ApplicationDomain& d) { h.bind(d); },
                  {"event:qvwContainerReady", "command:qvRequestQuitGame", "message:qvwGameQuitting",
                   "event:qvwGameQuitting", "shutdown"}},
-        QuitCase{"FromPauseMessage", QVGameEvent::GAME_PAUSING, true,
+        QuitCase{"FromPauseMessage",
+                 QVGameEvent::GAME_PAUSING,
+                 true,
                  [](testhost::TestHost& h, const rt::ApplicationDomain&) { h.notifyGame("qvwGamePausing"); },
                  {"message:qvwGamePausing", "event:qvwGamePausing", "command:qvRequestQuitGame",
                   "message:qvwGameQuitting", "event:qvwGameQuitting", "shutdown"}},
-        QuitCase{"FromBackKey", QVGameEvent::USER_PRESSED_BACK_BUTTON, true,
+        QuitCase{"FromBackKey",
+                 QVGameEvent::USER_PRESSED_BACK_BUTTON,
+                 true,
                  [](testhost::TestHost& h, const rt::ApplicationDomain&) { EXPECT_TRUE(h.pressBackKey()); },
                  {"message:qvUserPressedBackButton", "event:qvUserPressedBackButton", "command:qvRequestQuitGame",
                   "message:qvwGameQuitting", "event:qvwGameQuitting", "shutdown"}}),

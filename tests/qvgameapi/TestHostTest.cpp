@@ -1,6 +1,5 @@
-#include "tests/qvgameapi/ApiFixture.h"
-
 #include "runtime/modules/ApplicationDomain.h"
+#include "tests/qvgameapi/ApiFixture.h"
 
 namespace qvgameapi::testing {
 namespace {
@@ -48,9 +47,9 @@ TEST_F(TestHostTest, MoreGamesReportsStatesAndMessages) {
     host.clearTranscript();
     game([] { QVGameAPI::showMoreGames(); });
     host.closeMoreGames();
-    EXPECT_EQ(host.transcript(), (Lines{"command:qvRequestShowMoreGames", "message:qvwMoreGamesShowing",
-                                        "event:qvwMoreGamesShowing", "message:qvwMoreGamesDismissed",
-                                        "event:qvwMoreGamesDismissed"}));
+    EXPECT_EQ(host.transcript(),
+              (Lines{"command:qvRequestShowMoreGames", "message:qvwMoreGamesShowing", "event:qvwMoreGamesShowing",
+                     "message:qvwMoreGamesDismissed", "event:qvwMoreGamesDismissed"}));
     EXPECT_EQ(host.gameStates(), (Lines{"more_games", "main_menu"}));
 }
 

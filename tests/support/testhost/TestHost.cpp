@@ -50,10 +50,10 @@ void TestHost::addMembers() {
     member("usingGameServices", [](const ValueList&) { return Value(false); });
     member("getGameServicesName", [](const ValueList&) { return Value("none"); });
     member("hasAchievement", [](const ValueList&) { return Value(false); });
-    for (const char* name : {"displayScoreboard", "submitScore", "grantAchievement", "hideScoreboard",
-                             "showAchievements", "initChartBoost", "chartBoostShowMoreApps", "initPocketChange",
-                             "showRewardScreen", "showShopScreen", "coinsInit", "coinsGrant", "coinsSpend",
-                             "gamedataSubscribeEmail", "gamedataLogStat"})
+    for (const char* name :
+         {"displayScoreboard", "submitScore", "grantAchievement", "hideScoreboard", "showAchievements",
+          "initChartBoost", "chartBoostShowMoreApps", "initPocketChange", "showRewardScreen", "showShopScreen",
+          "coinsInit", "coinsGrant", "coinsSpend", "gamedataSubscribeEmail", "gamedataLogStat"})
         member(name, nothing);
     member("showAdvertisement", [this](const ValueList& args) {
         adLocations_.push_back(arg(args, 0).toText());

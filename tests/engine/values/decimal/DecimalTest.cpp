@@ -1,8 +1,8 @@
-#include "engine/values/decimal/Decimal.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/values/decimal/Decimal.h"
 
 namespace lumora {
 namespace {
@@ -74,8 +74,7 @@ const Case kCases[] = {
 };
 
 TEST(DecimalTest, ArithmeticTable) {
-    for (const auto& c : kCases)
-        EXPECT_EQ(apply(c), c.expected) << c.left << " " << c.op << " " << c.right;
+    for (const auto& c : kCases) EXPECT_EQ(apply(c), c.expected) << c.left << " " << c.op << " " << c.right;
 }
 
 TEST(DecimalTest, BoundsOfNumerals) {
@@ -88,8 +87,7 @@ TEST(DecimalTest, BoundsOfNumerals) {
     // Far apart scales still add exactly.
     auto big = Decimal::parse("1e9999");
     auto tiny = Decimal::parse("1e-9999");
-    EXPECT_EQ(big->plus(*tiny).toScientificString(),
-              "1" + std::string(9999, '0') + "." + std::string(9998, '0') + "1");
+    EXPECT_EQ(big->plus(*tiny).toScientificString(), "1" + std::string(9999, '0') + "." + std::string(9998, '0') + "1");
 }
 
 TEST(DecimalTest, ScaleRules) {
