@@ -1,4 +1,4 @@
-#include "engine/module/ClipFileReloader.h"
+#include "engine/ClipFileReloader.h"
 
 #include "runtime/clips/ClipFile.h"
 #include "runtime/clips/MovieClip.h"

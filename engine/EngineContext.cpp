@@ -1,6 +1,8 @@
 #include "engine/EngineContext.h"
 
+#include "engine/ClipFileReloader.h"
 #include "engine/LibraryReloader.h"
+#include "engine/MovieClipAccess.h"
 #include "engine/ViewPort.h"
 #include "engine/variables/VariableBase.h"
 #include "runtime/text/StyleSheet.h"
@@ -13,7 +15,10 @@ std::unique_ptr<EngineContext>& slot() {
 }
 }  // namespace
 
-EngineContext::EngineContext() : hooks_(std::make_unique<EngineHooks>()) {
+EngineContext::EngineContext()
+    : clipLoader(std::make_unique<ClipFileReloader>()),
+      clips(std::make_unique<MovieClipAccess>()),
+      hooks_(std::make_unique<EngineHooks>()) {
     settings.styleSheet = std::make_shared<rt::StyleSheet>();
     settings.gameViewPort = ViewPort::create();
 }

@@ -60,10 +60,10 @@ public:
     GameSettingsState settings;
     LumoraPlayer* lumoraPlayer = nullptr;
     LibraryState library;
-    // How clip files held as bytes become display objects; none leaves them as bytes.
+    // How clip files held as bytes become display objects (the runtime's clip reader unless
+    // replaced; none leaves them as bytes), and how clips are recognised and copied.
     std::unique_ptr<ClipFileLoader> clipLoader;
-    // How clips are recognised and copied; the base knows none.
-    std::unique_ptr<ClipAccess> clips = std::make_unique<ClipAccess>();
+    std::unique_ptr<ClipAccess> clips;
 
 private:
     std::unique_ptr<EngineHooks> hooks_;

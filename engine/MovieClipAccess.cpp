@@ -1,4 +1,4 @@
-#include "engine/module/MovieClipAccess.h"
+#include "engine/MovieClipAccess.h"
 
 #include "runtime/clips/MovieClip.h"
 

@@ -4,8 +4,6 @@
 #include "engine/Game.h"
 #include "engine/LumoraPlayer.h"
 #include "engine/events/ScriptHooks.h"
-#include "engine/module/ClipFileReloader.h"
-#include "engine/module/MovieClipAccess.h"
 #include "engine/module/ScopeEnvironment.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/modules/ApplicationDomain.h"
@@ -21,10 +19,7 @@ void install(rt::ModuleScope& scope) {
     scope.domain()->define(
         std::make_shared<rt::ClassObject>(GameBundle::kRootClass, [environment, engine](const rt::ValueList&) {
             EngineContext::reset();
-            EngineContext& context = EngineContext::current();
-            *engine = &context;
-            context.clips = std::make_unique<MovieClipAccess>();
-            context.clipLoader = std::make_unique<ClipFileReloader>();
+            *engine = &EngineContext::current();
             ScriptHooks::install();
             return rt::Instance{nullptr, Game::create(environment)};
         }));
