@@ -24,7 +24,7 @@ std::string apply(const Case& c) {
     if (op == "+") return a->plus(*b).toScientificString();
     if (op == "-") return a->minus(*b).toScientificString();
     if (op == "x") return a->times(*b).toScientificString();
-    auto q = a->dividedBy(*b);
+    auto q = a->dividedBy(*b, 99);
     return q ? q->toScientificString() : "none";
 }
 
@@ -81,8 +81,8 @@ TEST(DecimalTest, BoundsOfNumerals) {
     EXPECT_TRUE(Decimal::parse("1e" + std::to_string(Decimal::kMaxExponent)));
     EXPECT_TRUE(Decimal::parse("1e-" + std::to_string(Decimal::kMaxExponent)));
     EXPECT_FALSE(Decimal::parse("1e" + std::to_string(Decimal::kMaxExponent + 1)));
-    EXPECT_TRUE(Decimal::parse(std::string(Decimal::kMaxDigits, '9')));
-    EXPECT_FALSE(Decimal::parse(std::string(Decimal::kMaxDigits + 1, '9')));
+    EXPECT_TRUE(Decimal::parse(std::string(Decimal::kMaxNumeralLength, '9')));
+    EXPECT_FALSE(Decimal::parse(std::string(Decimal::kMaxNumeralLength + 1, '9')));
 
     // Far apart scales still add exactly.
     auto big = Decimal::parse("1e9999");
