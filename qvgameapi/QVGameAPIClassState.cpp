@@ -106,8 +106,9 @@ void QVGameAPIClassState::containerReady(rt::Value callback, rt::OwnerId callerO
 }
 
 void QVGameAPIClassState::complete() {
-    // Held here: a listener of the ready event may dispose the API (quit the game) while the
-    // event is still being delivered.
+    // Held here: a listener of the ready event may dispose the API (quit the game, even drop
+    // the module) while the event is still being delivered.
+    std::shared_ptr<QVGameAPIClassState> self = shared_from_this();
     std::shared_ptr<QVGameAPIInstance> instance = requireInstance();
     QVGameEvent ready(QVGameEvent::CONTAINER_READY);
     instance->dispatchEvent(ready);
@@ -151,6 +152,7 @@ void QVGameAPIClassState::containerDispatch(const std::string& command, const st
 rt::Value QVGameAPIClassState::apiCall(const std::string& name, rt::ValueList args) {
     std::shared_ptr<rt::Object> wrapper = wrapperAPI_.object();
     if (!wrapper || !wrapper->hasMember(name) || wrapper->get(name).isNone()) return {};
+    std::shared_ptr<QVGameAPIClassState> self = shared_from_this();  // the member may unload the game
     std::string message;
     int errorId = 0;
     try {
