@@ -20,6 +20,7 @@
 #include "runtime/clips/MovieClip.h"
 #include "engine/menus/Items.h"
 #include "engine/menus/Menu.h"
+#include "engine/variables/CustomVariable.h"
 #include "engine/variables/CustomVariables.h"
 #include "engine/variables/SystemVariable.h"
 #include "engine/variables/SystemVariables.h"
@@ -108,6 +109,11 @@ TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
     EXPECT_EQ(s.name, "Module Game");
     EXPECT_TRUE(LumoraPlayer::reference());
     EXPECT_EQ(SystemVariables::getSystemVariableByLabel("gameLoadedPercent")->currentValue, "1");
+    // The startup menu's trigger missed the preloader's switch (no trigger was loaded yet) and
+    // saw the player's; the start-up trigger saw the end of loading.
+    EXPECT_EQ(CustomVariables::getCustomVariable(2)->currentValue, "1");
+    EXPECT_EQ(CustomVariables::getCustomVariable(3)->currentValue, "yes");
+
     // What the stage shows: the picture at the top-left corner, the full bar, both scaled by 2.
     rt::Renderer renderer(*stage);
     renderer.render();
@@ -146,7 +152,7 @@ TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
     frames(8);
     EXPECT_EQ(GameSettings::get().name, "Module Game");
     EXPECT_EQ(SystemVariables::systemVariablesInOrder().size(), 5u);  // four declared and 11
-    EXPECT_EQ(CustomVariables::customVariablesInOrder().size(), 1u);
+    EXPECT_EQ(CustomVariables::customVariablesInOrder().size(), 3u);
 }
 
 }  // namespace
