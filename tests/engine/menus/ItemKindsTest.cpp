@@ -12,6 +12,7 @@
 #include "engine/menus/Menus.h"
 #include "engine/variables/SystemVariable.h"
 #include "engine/variables/SystemVariables.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/text/StyleSheet.h"
 #include "runtime/text/TextField.h"
@@ -75,6 +76,18 @@ TEST_F(ItemKindsTest, BitmapSizesFillAndEditMode) {
     GameSettings::run();  // shown again
     EXPECT_EQ(item<ItemBitmap>(2)->bmd->getPixel32(5, 5), ItemBitmap::kEditModeFill);
     EXPECT_EQ(item<ItemBitmap>(1)->bmd->getPixel32(5, 5), 0xFFFF0000u);  // no alpha: plain red
+}
+
+TEST_F(ItemKindsTest, PicturesTooLargeToMakeAreLeftOutWithAMessage) {
+    rt::TraceCapture trace;
+    start(R"(<item id="1" type="bitmap" width="100000" height="100000"/>
+             <item id="2" type="preloader" width="100000" height="100000"/>)");
+    setPercent("1");
+    GameSettings::tick();
+    EXPECT_FALSE(item<ItemBitmap>(1)->bmd);
+    EXPECT_EQ(item<ItemBitmap>(1)->display->numChildren(), 0);
+    EXPECT_TRUE(trace.contains("Bitmap item 1"));
+    EXPECT_FALSE(item<ItemPreloader>(2)->bar());
 }
 
 TEST_F(ItemKindsTest, TextTakesChildTextClassFamilyAndHover) {
