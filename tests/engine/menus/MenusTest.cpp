@@ -11,6 +11,7 @@
 #include "engine/variables/CustomVariable.h"
 #include "engine/variables/CustomVariables.h"
 #include "engine/variables/Variables.h"
+#include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -99,10 +100,17 @@ TEST_F(MenusTest, LastStartupMenuWinsAndCommonAttributesApply) {
 TEST_F(MenusTest, ClickRaisesMouseClickOnce) {
     load(definition(R"(<menu id="1" startup="true"><item id="5" type="rectangle"/></menu>)"));
     GameSettings::initiate(true);
+    auto stage = std::make_shared<rt::Stage>();
+    auto field = std::make_shared<rt::Sprite>();
+    stage->addChild(field);
+    stage->setFocus(field);
+    GameSettings::get().stage = stage.get();
     clearEvents();
     rt::MouseEvent click(rt::MouseEvent::CLICK, true);
     Items::getItem(5)->display->dispatchEvent(click);
     EXPECT_EQ(events, (std::vector<std::string>{"MOUSECLICK !5 rectangle "}));
+    EXPECT_EQ(stage->focus(), nullptr);  // the keyboard focus went back to the stage
+    GameSettings::get().stage = nullptr;
 }
 
 // An item kind that logs its hooks, for the order of menu switching.
