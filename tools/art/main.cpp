@@ -1,0 +1,53 @@
+// Draws the shipped game's pictures: makeart <output folder>.
+// Writes the doll layers, the stable backgrounds and the menu pictures under their library paths.
+#include <cstdio>
+#include <string>
+
+#include "tools/art/AssetWriter.h"
+#include "tools/art/Doll.h"
+#include "tools/art/DollGeometry.h"
+#include "tools/art/Scenes.h"
+#include "tools/art/MenuArt.h"
+
+namespace {
+
+std::string layer(const char* folder, int n, const char* name) {
+    return std::string("assets/maindoll/") + folder + "/Layer" + std::to_string(n) + "_" + name;
+}
+
+void writeDoll(art::AssetWriter& w) {
+    using namespace art::doll;
+    const int W = kLayerWidth, H = kLayerHeight;
+    for (int k = 1; k <= 7; ++k) {
+        const std::string ks = std::to_string(k);
+        w.png(layer("FACE", 45 + k, ("face " + ks + ".png").c_str()), W, H, [k](art::Painter& p) { drawFace(p, k); });
+        w.png(layer("HAIR", 36 + k, ("hair " + ks + ".png").c_str()), W, H, [k](art::Painter& p) { drawHair(p, k); });
+        w.png(layer("TOP", 27 + k, ("top " + ks + ".png").c_str()), W, H, [k](art::Painter& p) { drawTop(p, k); });
+        w.png(layer("SHOES", 9 + k, ("shoes " + ks + ".png").c_str()), W, H, [k](art::Painter& p) { drawShoes(p, k); });
+        const std::string bottom = k == 2 ? layer("BOTTOM", 20, "bot 2 TOP.png")
+                                          : layer("BOTTOM", 18 + k, ("bot " + ks + ".png").c_str());
+        w.png(bottom, W, H, [k](art::Painter& p) { drawBottom(p, k); });
+    }
+    w.png(layer("BODY", 7, "body.png"), W, H, [](art::Painter& p) { drawBody(p); });
+    for (int k = 1; k <= 4; ++k)
+        w.jpeg(layer("BACKGROUNDS", 5 - k, ("Agrupar " + std::to_string(k) + ".jpg").c_str()), kStageWidth,
+               kStageHeight, [k](art::Painter& p) { art::drawStableScene(p, k); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makeart <output folder>\n");
+        return 2;
+    }
+    art::AssetWriter w(argv[1]);
+    writeDoll(w);
+    art::writeMenuArt(w);
+    if (!w.errors().empty()) {
+        std::fprintf(stderr, "makeart: some pictures could not be written:\n%s", w.errors().c_str());
+        return 1;
+    }
+    std::printf("makeart: %d pictures in %s\n", w.written(), argv[1]);
+    return 0;
+}
