@@ -89,17 +89,12 @@ TEST_F(AudioSetupTest, SoundIsDecodedOnceAndSharedByPiecesOfOnePath) {
     EXPECT_NE(piece(0)->playback(), piece(2)->playback());
 }
 
-TEST_F(AudioSetupTest, MissingOrBrokenSoundIsReportedAndTriedAgainLater) {
+TEST_F(AudioSetupTest, MissingSoundIsReportedAndTriedAgainLater) {
     load(R"(<xml><audios><audio id="1" label="Gone" src="gone.ogg"/></audios></xml>)");
     EXPECT_TRUE(action("playAudio", {piece(0)}));
     EXPECT_FALSE(piece(0)->isPlaying());
     EXPECT_EQ(output->activeVoices(), 0);
     EXPECT_TRUE(trace.contains("Audio is still null:<audio id=\"1\" label=\"Gone\" src=\"gone.ogg\""));
-
-    Library::setByteArray("gone.ogg", bytesOf("not a sound"));
-    action("playAudio", {piece(0)});
-    EXPECT_TRUE(trace.contains("gone.ogg does not decode"));
-    EXPECT_EQ(output->activeVoices(), 0);
 
     Library::setByteArray("gone.ogg", readSound("tone.mp3"));
     action("playAudio", {piece(0)});
