@@ -1,9 +1,11 @@
 // Draws the shipped game's pictures: makeart <output folder>.
-// Writes the doll layers, the stable backgrounds and the menu pictures under their library paths.
+// Writes the doll layers, the stable backgrounds and the menu pictures under their library paths,
+// and the clip buttons' pictures under "buttons/".
 #include <cstdio>
 #include <string>
 
 #include "tools/art/AssetWriter.h"
+#include "tools/art/ButtonArt.h"
 #include "tools/art/Doll.h"
 #include "tools/art/DollGeometry.h"
 #include "tools/art/Scenes.h"
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     art::AssetWriter w(argv[1]);
     writeDoll(w);
     art::writeMenuArt(w);
+    art::writeButtonArt(w);
     if (!w.errors().empty()) {
         std::fprintf(stderr, "makeart: some pictures could not be written:\n%s", w.errors().c_str());
         return 1;
