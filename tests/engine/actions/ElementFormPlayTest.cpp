@@ -82,7 +82,7 @@ TEST_F(ElementFormPlay, LiteralsAreWholeAndUnknownBranchesStillFillTheirSlot) {
           <action><chosenFunction>test-log</chosenFunction><simpleValue>else ran</simpleValue></action></action>
       </trigger></triggers></game>)");
     Triggers::getTrigger(1)->runEvent();
-    EXPECT_EQ(CustomVariables::getCustomVariable(1)->currentValue, "a, [b]!=");  // the document reader trims text content
+    EXPECT_EQ(CustomVariables::getCustomVariable(1)->currentValue, "a, [b]!=");  // the definition reader trims text content
     EXPECT_EQ(log, std::vector<std::string>{"else ran"});
 }
 
