@@ -86,5 +86,15 @@ TEST_F(BindingTest, RegistersItsFunctionsAndPresetWhenConstructed) {
                              {"Level End", "level_end"}}));
 }
 
+TEST_F(BindingTest, InstalledFactoryMakesTheBridgeWhenTheEngineAsks) {
+    EngineContext::reset();
+    ScriptHooks::install();
+    bridge::Setup::install();
+    EngineContext::current().hooks().createPlugin(EngineHooks::Plugin::Bridge);
+    ScriptHooks::setPluginFactory(EngineHooks::Plugin::Bridge, nullptr);
+    ASSERT_NE(bridge::Setup::reference(), nullptr);
+    EXPECT_EQ(PlayerPluginInterfacer::pluginsLoaded().size(), 1u);
+}
+
 }  // namespace
 }  // namespace lumora::bridge::testing

@@ -115,5 +115,13 @@ TEST_F(AudioSetupTest, MissingOrWrongArgumentsGiveFalseAndChangeNothing) {
     EXPECT_TRUE(manager->channelVolumes.empty());
 }
 
+TEST_F(AudioSetupTest, InstalledFactoryMakesTheManagerWhenTheEngineAsks) {
+    audio::Setup::install();
+    EngineContext::current().hooks().createPlugin(EngineHooks::Plugin::AudioManager);
+    ScriptHooks::setPluginFactory(EngineHooks::Plugin::AudioManager, nullptr);
+    ASSERT_NE(audio::Setup::reference(), nullptr);
+    EXPECT_EQ(PlayerPluginInterfacer::pluginsLoaded().back(), audio::Setup::reference());
+}
+
 }  // namespace
 }  // namespace lumora::audio::testing
