@@ -40,6 +40,17 @@ TEST_F(AudioPieceTest, PlayLoopsFromTheBeginningAndRestartsWhenPlayedAgain) {
     EXPECT_EQ(output->activeVoices(), 1);  // never more than one playback per piece
 }
 
+TEST_F(AudioPieceTest, PlayFollowsAPointedVariableWhileStopAndPlayOnceWantThePieceItself) {
+    VariableBase* holder = text("");
+    holder->currentVariableBase = music;
+    EXPECT_TRUE(action("playAudio", {holder}));
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(action("stopAudio", {holder}));
+    EXPECT_FALSE(action("playAudioOnce", {holder}));
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(output->activeVoices(), 1);
+}
+
 TEST_F(AudioPieceTest, PlayOnceEndsButLaterPlaysStillLoop) {
     ASSERT_TRUE(action("playAudioOnce", {music}));
     playThrough();
