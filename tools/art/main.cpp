@@ -1,6 +1,9 @@
 // Draws the shipped game's pictures: makeart <output folder>.
 // Writes the doll layers, the stable backgrounds and the menu pictures under their library paths,
 // and the clip buttons' pictures under "buttons/".
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <string>
 
@@ -47,6 +50,9 @@ int main(int argc, char** argv) {
     writeDoll(w);
     art::writeMenuArt(w);
     art::writeButtonArt(w);
+    // Let cairo and fontconfig drop their caches, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (!w.errors().empty()) {
         std::fprintf(stderr, "makeart: some pictures could not be written:\n%s", w.errors().c_str());
         return 1;
