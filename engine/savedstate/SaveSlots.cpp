@@ -2,6 +2,7 @@
 
 #include "engine/Convert.h"
 #include "engine/functions/ScriptEnvironment.h"
+#include "runtime/core/Trace.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/storage/SharedObjectStore.h"
 
@@ -19,7 +20,10 @@ bool SaveSlots::exists(const std::string& name) { return rt::SharedObjectStore::
 
 void SaveSlots::flush(rt::SharedObject& object, const std::string& what) {
     if (object.flush() == rt::FlushStatus::Flushed) return;
-    ScriptEnvironment::trackError(what + " could not be written to \"" + object.name() + "\": " + object.lastError());
+    std::string message = what + " could not be written to \"" + object.name() + "\": " + object.lastError();
+    // The trace line shows in the debug output even where no error hook is set.
+    rt::Trace::trace(message);
+    ScriptEnvironment::trackError(message);
 }
 
 }  // namespace lumora

@@ -21,8 +21,8 @@ public:
     static std::string stringName(int32_t slot);
     static std::shared_ptr<rt::SharedObject> open(const std::string& name);
     static bool exists(const std::string& name);
-    // Writes the object to the device; a failure goes to the engine's error sink, since the
-    // script that saved has no way to learn of it.
+    // Writes the object to the device; a failure goes to the engine's error sink and the trace,
+    // since the script that saved has no way to learn of it.
     static void flush(rt::SharedObject& object, const std::string& what);
 };
 

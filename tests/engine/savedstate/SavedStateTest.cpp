@@ -12,6 +12,7 @@
 #include "engine/savedstate/SaveSlots.h"
 #include "engine/variables/CustomVariable.h"
 #include "engine/variables/CustomVariables.h"
+#include "runtime/core/Trace.h"
 #include "runtime/storage/SharedObjectStore.h"
 #include "tests/engine/functions/BuiltinFixture.h"
 
@@ -201,6 +202,7 @@ public:
 
 TEST_F(SavedState, AFailedFlushIsReportedAndTheActionGoesOn) {
     useStore(std::make_shared<FailingWriter>());
+    rt::TraceCapture trace;
     EXPECT_TRUE(run("saveState", {"1"}));
     EXPECT_TRUE(run("saveString", {"2", "x"}));
     ASSERT_EQ(errors.size(), 2u);
@@ -208,6 +210,7 @@ TEST_F(SavedState, AFailedFlushIsReportedAndTheActionGoesOn) {
     EXPECT_NE(errors[0].find("disk full"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("com.sorrelby.tessaloom.saveString-2"), std::string::npos) << errors[1];
     EXPECT_FALSE(fs::exists(folder / "com.sorrelby.tessaloom.saveState-1.json"));
+    EXPECT_TRUE(trace.contains("disk full"));  // also seen where no error hook is set
 }
 
 TEST_F(SavedState, TemporaryArraysAreThreeSeparateStores) {
