@@ -186,3 +186,20 @@ TEST_F(ArgumentTest, CategoryActionsReportWhetherADollWasFound) {
 
 }  // namespace
 }  // namespace lumora::dressup::testing
+
+namespace lumora::dressup::testing {
+namespace {
+
+TEST_F(SetupTest, InstalledFactoryCreatesThePluginLastInLoadOrder) {
+    dressup::Setup::install();
+    EngineContext::current().hooks().createPlugin(EngineHooks::Plugin::DressUp);
+    ScriptHooks::setPluginFactory(EngineHooks::Plugin::DressUp, nullptr);
+    ASSERT_FALSE(PlayerPluginInterfacer::pluginsLoaded().empty());
+    auto* plugin = dynamic_cast<dressup::Setup*>(PlayerPluginInterfacer::pluginsLoaded().back());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->label, "sorrelbyDurerArEdovur4");
+    EXPECT_TRUE(plugin->actionFunctions.empty()) << "functions come with the after-preloader step";
+}
+
+}  // namespace
+}  // namespace lumora::dressup::testing
