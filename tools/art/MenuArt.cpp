@@ -100,8 +100,12 @@ void logo(Painter& p) {
 
 void writeMenuArt(AssetWriter& w) {
     w.jpeg("assets/images/background.jpg", 1024, 600, [](Painter& p) { drawPreloaderScene(p); });
-    w.png("assets/images/LOADING.png", 420, 110, [](Painter& p) {
-        p.text("Loading...", 210, 55, 72, Color::hex(0xFFFFFF), Color::hex(0xE0457B), 10);
+    // The title over the track that the preloader's 366 x 20 bar fills (the bar at 27,170 of
+    // this picture), dark enough for the bar's see-through white to show.
+    w.png("assets/images/LOADING.png", 420, 210, [](Painter& p) {
+        p.text("Loading...", 210, 70, 72, Color::hex(0xFFFFFF), Color::hex(0xE0457B), 10);
+        p.shape([](cairo_t* k) { roundedRect(k, 19, 162, 382, 36, 18); }, Color::hex(0xB0306A),
+                Color::hex(0x7A1E4A), 4);
     });
     w.png("assets/images/logo.png", 600, 260, logo);
     w.png("assets/images/startgame.png", 300, 110, [](Painter& p) {

@@ -76,7 +76,7 @@ const std::vector<PictureCase> kPictures = {
     {"assets/maindoll/BACKGROUNDS/Layer2_Agrupar 3.jpg", 1024, 600, JPG},
     {"assets/maindoll/BACKGROUNDS/Layer1_Agrupar 4.jpg", 1024, 600, JPG},
     {"assets/images/background.jpg", 1024, 600, JPG},
-    {"assets/images/LOADING.png", 420, 110, PNG},
+    {"assets/images/LOADING.png", 420, 210, PNG},
 };
 
 TEST(PackagedFiles, EveryPictureIsThereWithItsFormatAndSize) {
