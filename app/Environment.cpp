@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "engine/module/GameBundle.h"
+#include "plugins/QVGameAPIPlugin/Setup.h"
+#include "plugins/sorrelbyAudioManager/Setup.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/RootModule.h"
@@ -20,6 +22,9 @@ void registerCodeBundles() {
     if (done) return;
     done = true;
     lumora::GameBundle::registerBundle();
+    // The game's plug-ins, made by the engine's start-up when the game asks for them.
+    lumora::bridge::Setup::install();
+    lumora::audio::Setup::install();
 }
 
 AppServices::AppServices(const AppOptions& options, rt::EventLoop& loop, const rt::Clock& clock,
