@@ -22,7 +22,6 @@ void torsoPath(cairo_t* cr, double hemY, double flare) {
 }
 
 void drawBody(Painter& p) {
-    cairo_t* cr = p.cr();
     // Legs and feet.
     for (auto [hip, ankle, dir] : {std::tuple{kLeftHip, kLeftAnkle, -1.0}, std::tuple{kRightHip, kRightAnkle, 1.0}}) {
         p.limb(hip.x, hip.y, ankle.x, ankle.y, kLegWidth, kSkin, kSkinLine);
@@ -78,7 +77,6 @@ void drawBody(Painter& p) {
     // A small nose, so a doll with no face still looks friendly.
     p.shape([](cairo_t* c) { ellipse(c, kHeadCenter.x, kHeadCenter.y + 22, 5, 3.5); }, kSkinLine.withAlpha(0.6),
             kSkinLine, 0);
-    (void)cr;
 }
 
 }  // namespace art::doll

@@ -116,11 +116,6 @@ void mass(Painter& p, const HairStyle& h) {
         break;
     case Style::Bun:
         p.shape([](cairo_t* k) { ellipse(k, cx, 42, 34, 28); }, c, line);
-        p.shape(
-            [](cairo_t* k) {
-                cairo_arc(k, cx, 42, 20, M_PI * 0.9, M_PI * 1.9);
-            },
-            c, line, 0);
         break;
     }
     // The cap of hair over the crown.
@@ -164,7 +159,7 @@ void faceWindow(Painter& p, const HairStyle& h) {
 }
 
 void accessories(Painter& p, const HairStyle& h) {
-    const Color c = h.color, line = h.color.shade(0.65);
+    const Color c = h.color;
     cairo_t* k = p.cr();
     // A soft shine on the crown.
     cairo_new_path(k);
@@ -195,12 +190,7 @@ void accessories(Painter& p, const HairStyle& h) {
     case Style::Bob: {
         // A hair clip shaped like a little star.
         cairo_new_path(k);
-        for (int i = 0; i < 10; ++i) {
-            const double r = i % 2 ? 6 : 13, a = -M_PI / 2 + i * M_PI / 5;
-            const double x = 206 + r * std::cos(a), y = 80 + r * std::sin(a);
-            if (i == 0) cairo_move_to(k, x, y); else cairo_line_to(k, x, y);
-        }
-        cairo_close_path(k);
+        starPath(k, 206, 80, 13, 6, 5);
         setColor(k, h.accent);
         cairo_fill_preserve(k);
         setColor(k, h.accent.shade(0.6));
@@ -213,7 +203,6 @@ void accessories(Painter& p, const HairStyle& h) {
         break;
     case Style::Braid:
         bow(p, 84, 318, 0.9, h.accent);
-        (void)line;
         break;
     case Style::Bun:
         p.shape([](cairo_t* q) { roundedRect(q, cx - 30, 60, 60, 10, 5); }, h.accent, h.accent.shade(0.7));

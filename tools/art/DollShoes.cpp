@@ -71,12 +71,7 @@ void drawShoes(Painter& p, int k) {
         case 4: {
             const Spot at = lerp(leg.ankle, leg.hip, 0.2);
             cairo_new_path(cr);
-            for (int i = 0; i < 10; ++i) {
-                const double r = i % 2 ? 3.5 : 8, a = -M_PI / 2 + i * M_PI / 5;
-                if (i == 0) cairo_move_to(cr, at.x + r * std::cos(a), at.y + r * std::sin(a));
-                else cairo_line_to(cr, at.x + r * std::cos(a), at.y + r * std::sin(a));
-            }
-            cairo_close_path(cr);
+            starPath(cr, at.x, at.y, 8, 3.5, 5);
             setColor(cr, Color::hex(0xFFE066));
             cairo_fill(cr);
             break;

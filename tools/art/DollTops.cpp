@@ -28,15 +28,6 @@ const TopStyle kTops[7] = {
 
 constexpr double kHem = 348;
 
-void star(cairo_t* k, double x, double y, double r) {
-    for (int i = 0; i < 10; ++i) {
-        const double rr = i % 2 ? r * 0.45 : r, a = -M_PI / 2 + i * M_PI / 5;
-        if (i == 0) cairo_move_to(k, x + rr * std::cos(a), y + rr * std::sin(a));
-        else cairo_line_to(k, x + rr * std::cos(a), y + rr * std::sin(a));
-    }
-    cairo_close_path(k);
-}
-
 void tankPath(cairo_t* k) {
     cairo_move_to(k, 132, 214);
     cairo_line_to(k, 144, 212);
@@ -193,7 +184,7 @@ void drawTop(Painter& p, int k) {
         break;
     case Detail::Star:
         cairo_new_path(cr);
-        star(cr, kChest.x, kChest.y + 14, 26);
+        starPath(cr, kChest.x, kChest.y + 14, 26, 26 * 0.45, 5);
         setColor(cr, t.accent);
         cairo_fill_preserve(cr);
         setColor(cr, t.color.shade(0.65));

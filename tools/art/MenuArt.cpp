@@ -82,12 +82,7 @@ void logo(Painter& p) {
     // Sparkles.
     for (auto [x, y, r] : {std::tuple{150.0, 30.0, 12.0}, std::tuple{470.0, 24.0, 9.0}, std::tuple{530.0, 220.0, 10.0}}) {
         cairo_new_path(cr);
-        for (int i = 0; i < 8; ++i) {
-            const double rr = i % 2 ? r * 0.35 : r, a = -M_PI / 2 + i * M_PI / 4;
-            if (i == 0) cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
-            else cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
-        }
-        cairo_close_path(cr);
+        starPath(cr, x, y, r, r * 0.35, 4);
         setColor(cr, kWhite);
         cairo_fill_preserve(cr);
         setColor(cr, Color::hex(0xFFB300));

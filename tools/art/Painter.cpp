@@ -29,6 +29,15 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 2 * points; ++i) {
+        const double r = i % 2 ? inner : outer, a = -M_PI / 2 + i * M_PI / points;
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
 Painter::Painter(int width, int height)
     : width_(width), height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),

@@ -51,5 +51,7 @@ private:
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void setColor(cairo_t* cr, Color c);
+// A star of `points` points, pointing up, between radii outer and inner.
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points);
 
 }  // namespace art

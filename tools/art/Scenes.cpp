@@ -214,12 +214,7 @@ void horseshoe(Painter& p, double x, double y, double r, Color c) {
 void twinkle(Painter& p, double x, double y, double r, Color c) {
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
-    for (int i = 0; i < 8; ++i) {
-        const double rr = i % 2 ? r * 0.35 : r, a = -M_PI / 2 + i * M_PI / 4;
-        if (i == 0) cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
-        else cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    starPath(cr, x, y, r, r * 0.35, 4);
     setColor(cr, c);
     cairo_fill(cr);
 }
