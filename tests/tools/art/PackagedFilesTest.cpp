@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Clock.h"
 #include "runtime/graphics/ImageCodec.h"
+#include "runtime/sound/NullAudioOutput.h"
 #include "tests/tools/art/GameAssets.h"
 
 namespace {
@@ -130,17 +132,19 @@ TEST(PackagedFiles, AudioListNamesTheMusicThreeTimesOnTheDefaultChannel) {
     EXPECT_EQ(xml.find("channelName"), std::string::npos);
 }
 
-TEST(PackagedFiles, MusicIsAnMp3OfAShortLoop) {
+TEST(PackagedFiles, MusicIsAnMp3LoopOfEightToSixteenSeconds) {
     const std::string mp3 = readAsset("plugins/sorrelbyAudioManager/music.mp3");
     ASSERT_GT(mp3.size(), 4u);
     const auto b0 = static_cast<uint8_t>(mp3[0]), b1 = static_cast<uint8_t>(mp3[1]);
-    const bool id3 = mp3.compare(0, 3, "ID3") == 0;
-    const bool frameSync = b0 == 0xFF && (b1 & 0xE0) == 0xE0;
-    EXPECT_TRUE(id3 || frameSync);
-    // Encoded at a constant 96 kbit/s: the size gives the length, 8 to 16 seconds.
-    const double seconds = mp3.size() * 8.0 / 96000.0;
-    EXPECT_GE(seconds, 8.0);
-    EXPECT_LE(seconds, 16.5);
+    EXPECT_TRUE(mp3.compare(0, 3, "ID3") == 0 || (b0 == 0xFF && (b1 & 0xE0) == 0xE0));
+    // Decoded the way the game will decode it.
+    rt::ManualClock clock;
+    rt::NullAudioOutput output(clock);
+    std::string error;
+    auto clip = output.decode(rt::Bytes(mp3.begin(), mp3.end()), error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_GE(clip->lengthMs(), 8000);
+    EXPECT_LE(clip->lengthMs(), 16500);
 }
 
 }  // namespace
