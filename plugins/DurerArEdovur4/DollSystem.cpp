@@ -6,9 +6,11 @@
 
 namespace lumora::dressup {
 
+// Both tables are never destroyed: displays leave them from their destructors, which may run
+// when an engine is torn down at program exit, after ordinary statics are gone.
 std::map<int32_t, MainGameDisplay*>& DollSystem::dolls() {
-    static std::map<int32_t, MainGameDisplay*> table;
-    return table;
+    static auto* table = new std::map<int32_t, MainGameDisplay*>;
+    return *table;
 }
 
 MainGameDisplay* DollSystem::getDoll(int32_t dollId) {
@@ -27,8 +29,8 @@ void DollSystem::forget(const MainGameDisplay* display) {
 }
 
 std::vector<ItemBase*>& DollSystem::dollsSpecial() {
-    static std::vector<ItemBase*> list;
-    return list;
+    static auto* list = new std::vector<ItemBase*>;
+    return *list;
 }
 
 int DollSystem::getDollSpecial(int32_t id) {
