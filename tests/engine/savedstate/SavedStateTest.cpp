@@ -175,8 +175,8 @@ TEST_F(SavedState, SavedSizesFromTheDeviceAreCapped) {
 }
 
 TEST_F(SavedState, SavedStringsKeepAbsentApartFromEmptyAndFromStates) {
-    VariableBase* node = lit("x");
     auto loadString = [&](const char* slot) {
+        VariableBase* node = lit("x");  // made in the engine of the moment
         Values::findValueFunction("loadString")->execute(node, args({slot}));
         return NodeText::isAbsent(node) ? std::string("<absent>") : node->currentValue;
     };
