@@ -22,6 +22,7 @@ const char* kGame = R"(<game><systemVariables><systemVariable id="9" label="id" 
       <item id="1" type="text" x="10" y="20" text="Hello" className="t"/>
       <item id="2" type="bitmap" width="30" height="40" fillColor="0xff00ff00"/>
       <item id="3" type="rectangle" x="5" y="6"/>
+      <item id="5" type="image" x="40" y="50" src="missing.png"/>
     </menu>
     <menu id="2" label="play"/>
   </menus>
@@ -99,6 +100,15 @@ TEST_F(BuiltinActions, MoveAndScaleTheItemsDisplay) {
     action("moveMenuItem")->execute(nullptr, {item, lit("abc"), lit("7")});  // no number: x stays
     EXPECT_EQ(item->display->x(), 12.5);
     EXPECT_EQ(item->display->y(), 7);
+
+    // A scale of -1 mirrors the image about its left edge, which stays where it was.
+    ItemBase* image = Items::getItem(5);
+    EXPECT_TRUE(action("changeImageDimensions")->execute(nullptr, {image, lit("-1"), lit("2.5")}));
+    EXPECT_EQ(image->display->scaleX(), -1);
+    EXPECT_EQ(image->display->scaleY(), 2.5);
+    EXPECT_EQ(image->display->x(), 40);
+    EXPECT_FALSE(action("changeImageDimensions")->execute(nullptr, {item, lit("2"), lit("2")}));  // not an image
+    EXPECT_EQ(item->display->scaleX(), 1);
 }
 
 TEST_F(BuiltinActions, BitmapSizesAreKeptWithinOneAndTheCap) {
