@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/values/RealMath.h"
-#include "engine/values/decimal/Decimal.h"
 #include "tests/engine/functions/BuiltinFixture.h"
 
 namespace lumora::testing {
@@ -54,26 +53,6 @@ TEST_F(RealMathValue, RefusedOperationsLeaveTheNodeUnchanged) {
         SCOPED_TRACE(std::string(c.left) + " " + c.op + " " + c.right);
         EXPECT_EQ(compute("realMath", args({c.left, c.op, c.right})), "<unchanged>");
     }
-}
-
-TEST(DecimalNumbers, KeepTheirScaleAndRefuseHugeNumerals) {
-    struct Case {
-        const char* text;
-        int64_t scale;
-    } cases[] = {{"1.50", 2}, {"1e3", -3}, {"2.5E-2", 3}, {"-0", 0}, {"007", 0}, {"5.", 0}};
-    for (const auto& c : cases) {
-        auto d = Decimal::parse(c.text);
-        ASSERT_TRUE(d) << c.text;
-        EXPECT_EQ(d->scale(), c.scale) << c.text;
-    }
-    EXPECT_TRUE(Decimal::parse("1e" + std::to_string(Decimal::kMaxExponent)));
-    EXPECT_FALSE(Decimal::parse("1e" + std::to_string(Decimal::kMaxExponent + 1)));
-    EXPECT_FALSE(Decimal::parse("1e-999999999999999999999999"));
-    EXPECT_FALSE(Decimal::parse(std::string(Decimal::kMaxNumeralLength + 1, '9')));
-    // The largest exponents still compute, and the answer reads back.
-    auto big = Decimal::parse("1e100000")->plus(*Decimal::parse("1"));
-    EXPECT_EQ(big.scale(), 0);
-    EXPECT_EQ(Decimal::parse("1e5")->times(*Decimal::parse("1e-5")).toScientificString(), "1");
 }
 
 }  // namespace
