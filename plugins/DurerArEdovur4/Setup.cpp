@@ -42,28 +42,27 @@ PresetChoices same(std::initializer_list<const char*> rows) {
 
 using Op = CategoryAction::Operation;
 
+using Make = std::function<FunctionBase*(const std::string& key, const char* label, const char* code)>;
+
 struct Entry {
     const char* key;
     const char* label;
     const char* englishCode;
-    std::function<FunctionBase*(const std::string& key, const char* label, const char* code)> make;
-    bool value = false;
+    Make make;
+    bool value;
 };
 
-std::function<FunctionBase*(const std::string&, const char*, const char*)> category(Op op) {
+Make category(Op op) {
     return [op](const std::string& k, const char* l, const char* c) { return Functions::create<CategoryAction>(op, k, l, c); };
 }
 
 template <class T>
-std::function<FunctionBase*(const std::string&, const char*, const char*)> plain() {
+Make plain() {
     return [](const std::string& k, const char* l, const char* c) { return Functions::create<T>(k, l, c); };
 }
 
-std::function<FunctionBase*(const std::string&, const char*, const char*)> unbound(const char* preset = nullptr,
-                                                                                   PresetChoices rows = {}) {
-    return [preset, rows](const std::string& k, const char* l, const char* c) {
-        return Functions::create<UnboundAction>(k, l, c, preset ? preset : "", rows);
-    };
+Make unbound() {
+    return [](const std::string& k, const char* l, const char* c) { return Functions::create<UnboundAction>(k, l, c); };
 }
 
 // In registration order.
@@ -71,61 +70,89 @@ const std::vector<Entry>& table() {
     static const std::vector<Entry> entries = {
         {"changeSpecialItemFrame", "Dress Up V4 - Change Special Item Frame",
          "Change " SPECIAL_ARG(0) " item " ARG(1, "item id", "INTEGER") " to frame " ARG(2, "frame number", "INTEGER"),
-         unbound()},
+         unbound(), false},
         {"changeSpecialItemColor", "Dress Up V4 - Change Special Item Color",
-         "Change " SPECIAL_ARG(0) " item " ARG(1, "item id", "INTEGER") " to colour " ARG(2, "colour", "STRING"), unbound()},
+         "Change " SPECIAL_ARG(0) " item " ARG(1, "item id", "INTEGER") " to colour " ARG(2, "colour", "STRING"), unbound(), false},
         {"changeCategoryItemColor", "Dress Up V4 - Change Item Color in Category",
          "Change the colour of the worn item of " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER") " to " ARG(2, "colour", "STRING"),
-         category(Op::ChangeColor)},
+         category(Op::ChangeColor), false},
         {"randomCategoryItem", "Dress Up V4 - Random Item in Category",
-         "Wear a random item on " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Random)},
+         "Wear a random item on " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Random), false},
         {"nextCategoryItem", "Dress Up V4 - Next Item in Category",
-         "Wear the next item on " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Next)},
+         "Wear the next item on " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Next), false},
         {"previousCategoryItem", "Dress Up V4 - Previous Item in Category",
-         "Wear the previous item on " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Previous)},
+         "Wear the previous item on " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Previous), false},
         {"removeCategoryItem", "Dress Up V4 - Remove Item in Category",
-         "Remove the worn items of " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Remove)},
+         "Remove the worn items of " DOLL_ARG(0, "doll") " in category " ARG(1, "category id", "INTEGER"), category(Op::Remove), false},
         {"saveDoll", "Dress Up V4 - Save Doll",
-         "Save " DOLL_ARG(0, "doll id") " in slot " ARG(1, "slot number", "INTEGER"), plain<SaveDoll>()},
+         "Save " DOLL_ARG(0, "doll id") " in slot " ARG(1, "slot number", "INTEGER"), plain<SaveDoll>(), false},
         {"loadDoll", "Dress Up V4 - Load Doll",
-         "Load " DOLL_ARG(0, "doll id") " from slot " ARG(1, "slot number", "INTEGER"), plain<LoadDoll>()},
+         "Load " DOLL_ARG(0, "doll id") " from slot " ARG(1, "slot number", "INTEGER"), plain<LoadDoll>(), false},
         {"sceneMakerNextBackground", "Dress Up V4 - Scene Maker Next Background",
-         "Show the next background of " MAKER_ARG(0), unbound()},
+         "Show the next background of " MAKER_ARG(0), unbound(), false},
         {"sceneMakerAddDoll", "Dress Up V4 - Scene Maker Add Doll",
-         "Add " DOLL_ARG(0, "doll id") " to " ARG(1, "scene maker", "plugin-sorrelbyDurerArEdovur4-sceneMaker"), unbound()},
+         "Add " DOLL_ARG(0, "doll id") " to " ARG(1, "scene maker", "plugin-sorrelbyDurerArEdovur4-sceneMaker"), unbound(), false},
         {"sceneMakerMove", "Dress Up V4 - Scene Maker Move Item",
          "Move the last item of " MAKER_ARG(0) " " ARG(1, "direction", "plugin_sorrelbyDurerArEdovur4_directionsPreset") " by " ARG(2, "amount", "NUMBER"),
-         unbound(kDirections, same({"left", "right", "up", "down"}))},
+         unbound(), false},
         {"sceneMakerRotate", "Dress Up V4 - Scene Maker Rotate Item",
          "Rotate the last item of " MAKER_ARG(0) " " ARG(1, "direction", "plugin_sorrelbyDurerArEdovur4_rotationsPreset") " by " ARG(2, "amount in degrees", "INTEGER"),
-         unbound(kRotations, same({"clockwise", "counter-clockwise"}))},
+         unbound(), false},
         {"sceneMakerRemoveLast", "Dress Up V4 - Scene Maker Remove Last Item",
-         "Remove the last item of " MAKER_ARG(0), unbound()},
+         "Remove the last item of " MAKER_ARG(0), unbound(), false},
         {"sceneMakerFlip", "Dress Up V4 - Scene Maker Flip Last Item",
          "Flip the last item of " MAKER_ARG(0) " " ARG(1, "direction", "plugin_sorrelbyDurerArEdovur4_flipPreset"),
-         unbound(kFlips, same({"horizontally", "vertically"}))},
-        {"sceneMakerClearScene", "Dress Up V4 - Scene Maker clear entire scene", "Clear the scene of " MAKER_ARG(0), unbound()},
+         unbound(), false},
+        {"sceneMakerClearScene", "Dress Up V4 - Scene Maker clear entire scene", "Clear the scene of " MAKER_ARG(0), unbound(), false},
         {"sceneMakerResize", "Dress Up V4 - Scene Maker Resize Last Item",
          "Make the last item of " MAKER_ARG(0) " " ARG(1, "direction", "plugin_sorrelbyDurerArEdovur4_sizePreset") " by " ARG(2, "amount", "NUMBER"),
-         unbound(kSizes, same({"bigger", "smaller"}))},
+         unbound(), false},
         {"sceneMakerImageUnderlay", "Dress Up V4 - Set Image Underlay",
-         "Show " MAKER_ARG(0) " under " DOLL_ARG(1, "doll"), unbound()},
+         "Show " MAKER_ARG(0) " under " DOLL_ARG(1, "doll"), unbound(), false},
         {"loadDollLabel", "Doll Label",
          "The label of " ARG(0, "doll id", "INTEGER") " slot " ARG(1, "slot id", "INTEGER"), plain<LoadDollLabel>(), true},
     };
     return entries;
 }
 
+// The argument presets of the scene maker's actions; every row's label is its value.
+void storePresets() {
+    Functions::presets()[kDirections] = same({"left", "right", "up", "down"});
+    Functions::presets()[kRotations] = same({"clockwise", "counter-clockwise"});
+    Functions::presets()[kSizes] = same({"bigger", "smaller"});
+    Functions::presets()[kFlips] = same({"horizontally", "vertically"});
+}
+
 }  // namespace
 
 Setup::Setup() { label = kLabel; }
 
+std::map<std::string, Setup::FunctionFactory>& Setup::suppliedFunctions() {
+    static std::map<std::string, FunctionFactory> table;
+    return table;
+}
+
+std::map<std::string, Setup::ItemFactory>& Setup::suppliedItemKinds() {
+    static std::map<std::string, ItemFactory> table;
+    return table;
+}
+
+void Setup::provideFunction(const std::string& operation, FunctionFactory factory) {
+    suppliedFunctions()[operation] = std::move(factory);
+}
+
+void Setup::provideItemKind(const std::string& type, ItemFactory factory) { suppliedItemKinds()[type] = std::move(factory); }
+
 void Setup::afterPreloader() {
     xml = Library::getXML(kDataFile);
+    storePresets();
     for (const Entry& e : table()) {
         const std::string key = std::string(kLabel) + "-" + e.key;
-        FunctionBase* f = e.make(key, e.label, e.englishCode);
-        (e.value ? valueFunctions : actionFunctions)[key] = f;
+        auto supplied = suppliedFunctions().find(e.key);
+        FunctionBase* f = supplied != suppliedFunctions().end() && supplied->second
+                              ? supplied->second(key, e.label, e.englishCode)
+                              : e.make(key, e.label, e.englishCode);
+        if (f) (e.value ? valueFunctions : actionFunctions)[key] = f;
     }
     loadVariablesIntoSystem();
 }
@@ -142,6 +169,8 @@ ItemBase* Setup::loadItem(pugi::xml_node element) {
     if (kind == "plugin-sorrelbyDurerArEdovur4-dollDisplay") return Variables::make<DollDisplay>(element);
     if (kind == "plugin-sorrelbyDurerArEdovur4-singleClickMenu") return Variables::make<SingleClickMenu>(element);
     if (kind == "plugin-sorrelbyDurerArEdovur4-menuButton") return Variables::make<MenuButtonDisplay>(element);
+    auto supplied = suppliedItemKinds().find(kind);
+    if (supplied != suppliedItemKinds().end() && supplied->second) return supplied->second(element);
     return nullptr;
 }
 

@@ -1,18 +1,15 @@
 #pragma once
 #include <string>
 
-#include "engine/functions/ScriptContext.h"
 #include "plugins/DurerArEdovur4/DollFunction.h"
 
 namespace lumora::dressup {
 
-// A registered action of the scene maker or the special dolls, whose display kinds this build
-// does not contain: it decodes like any action, stores its argument preset, and at run time
-// changes nothing and reports false.
+// A registered action whose body no part of the plug-in has supplied: it decodes like any
+// action, and at run time changes nothing and reports false.
 class UnboundAction : public DollFunction {
 public:
-    UnboundAction(const std::string& key, std::string label, std::string englishCode, const std::string& presetName = {},
-                  const PresetChoices& preset = {});
+    UnboundAction(const std::string& key, std::string label, std::string englishCode);
     bool execute(VariableBase* node, const Arguments& arguments) override;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/variables/CustomVariable.h"
 #include "engine/variables/CustomVariables.h"
 #include "plugins/DurerArEdovur4/DollDisplay.h"
+#include "plugins/DurerArEdovur4/DollFunction.h"
 #include "plugins/DurerArEdovur4/DollSystem.h"
 #include "plugins/DurerArEdovur4/MenuButtonDisplay.h"
 #include "plugins/DurerArEdovur4/SingleClickMenu.h"
@@ -199,6 +200,41 @@ TEST_F(SetupTest, InstalledFactoryCreatesThePluginLastInLoadOrder) {
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(plugin->label, "sorrelbyDurerArEdovur4");
     EXPECT_TRUE(plugin->actionFunctions.empty()) << "functions come with the after-preloader step";
+}
+
+}  // namespace
+}  // namespace lumora::dressup::testing
+
+namespace lumora::dressup::testing {
+namespace {
+
+// A supplied body and item kind, as the scene maker supplies its own.
+class SuppliedAction : public DollFunction {
+public:
+    using DollFunction::DollFunction;
+    bool execute(VariableBase*, const Arguments&) override { return true; }
+};
+
+TEST_F(SetupTest, SuppliedBodiesAndItemKindsTakeTheirRowsPlace) {
+    dressup::Setup::provideFunction("sceneMakerFlip", [](const std::string& key, const std::string& label,
+                                                         const std::string& code) {
+        return Functions::create<SuppliedAction>("ACTION", key, label, code, "ACTION");
+    });
+    dressup::Setup::provideItemKind("plugin-sorrelbyDurerArEdovur4-sceneMaker",
+                                    [](pugi::xml_node e) { return Variables::make<DollDisplay>(e); });
+    dressup::Setup* plugin = startPlugin();
+    dressup::Setup::provideFunction("sceneMakerFlip", nullptr);
+
+    FunctionBase* flip = plugin->actionFunctions.at("sorrelbyDurerArEdovur4-sceneMakerFlip");
+    EXPECT_NE(dynamic_cast<SuppliedAction*>(flip), nullptr);
+    EXPECT_EQ(flip->builderLabel, "Dress Up V4 - Scene Maker Flip Last Item");
+    EXPECT_EQ(flip->amountOfVariables(), 2);
+    EXPECT_TRUE(flip->execute(nullptr, {}));
+    EXPECT_FALSE(plugin->actionFunctions.at("sorrelbyDurerArEdovur4-sceneMakerMove")->execute(nullptr, {}))
+        << "a row without a supplied body reports false";
+    EXPECT_NE(plugin->loadItem(element(R"(<item id="9" type="plugin-sorrelbyDurerArEdovur4-sceneMaker"/>)")), nullptr);
+    dressup::Setup::provideItemKind("plugin-sorrelbyDurerArEdovur4-sceneMaker", nullptr);
+    EXPECT_EQ(plugin->loadItem(element(R"(<item id="9" type="plugin-sorrelbyDurerArEdovur4-sceneMaker"/>)")), nullptr);
 }
 
 }  // namespace
