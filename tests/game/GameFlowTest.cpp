@@ -1,0 +1,188 @@
+// Plays the packaged game headless: screens, dressing, saving across a restart, music, photos.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "runtime/graphics/BitmapData.h"
+#include "runtime/graphics/ImageCodec.h"
+#include "runtime/sound/SoundMixer.h"
+#include "tests/game/GameSession.h"
+#include "tests/game/ScreenMatch.h"
+
+namespace wob::gametest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stage points of the buttons (their centres).
+struct Point {
+    int x, y;
+};
+constexpr Point kStart{512, 355};
+constexpr Point kMusic{64, 64};
+constexpr Point kBack{66, 530};
+constexpr Point kRandom{90, 416};
+constexpr Point kRemoveShoes{759, 188};
+constexpr Point kSave{824, 416};
+constexpr Point kLoad{934, 416};
+constexpr Point kPhoto{934, 530};
+
+struct GameFlow : ::testing::Test {
+    fs::path storage;
+
+    void SetUp() override {
+        storage = fs::path(::testing::TempDir()) /
+                  ("wob_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(storage);
+        fs::create_directories(storage);
+    }
+    void TearDown() override { fs::remove_all(storage); }
+
+    // A session that has reached the main menu.
+    std::unique_ptr<GameSession> atMainMenu() {
+        auto game = std::make_unique<GameSession>(storage);
+        EXPECT_TRUE(game->started()) << game->messages();
+        game->frames(10);
+        return game;
+    }
+    std::unique_ptr<GameSession> atDressingScreen() {
+        auto game = atMainMenu();
+        game->click(kStart.x, kStart.y);
+        return game;
+    }
+    static void click(GameSession& game, Point p) { game.click(p.x, p.y); }
+};
+
+TEST_F(GameFlow, PreloaderGivesWayToTheMainMenuAndStartAndBackSwitchScreens) {
+    GameSession game(storage);
+    ASSERT_TRUE(game.started()) << game.messages();
+    game.frames(1);
+    EXPECT_EQ(matchExpected(game.frame(), "preloader"), "");
+    game.frames(9);
+    EXPECT_EQ(matchExpected(game.frame(), "main_menu"), "");
+
+    click(game, kStart);
+    EXPECT_EQ(matchExpected(game.frame(), "dressing"), "");
+    click(game, kBack);
+    EXPECT_EQ(matchExpected(game.frame(), "main_menu"), "");
+}
+
+// Each category button: next changes the doll (or, for the backdrop, the scene behind it), and
+// previous brings back exactly what was worn before.
+TEST_F(GameFlow, EveryCategoryButtonChangesWhatTheDollWears) {
+    struct Case {
+        const char* category;
+        Point next, previous;
+        rt::IntRect watched;
+    };
+    const Case cases[] = {
+        {"face", {90, 74}, {185, 74}, screen::kDoll},
+        {"hair", {90, 188}, {185, 188}, screen::kDoll},
+        {"top", {90, 302}, {185, 302}, screen::kDoll},
+        {"bottom", {934, 74}, {839, 74}, screen::kDoll},
+        {"shoes", {934, 188}, {839, 188}, screen::kDoll},
+        {"backdrop", {934, 302}, {839, 302}, screen::kBackdrop},
+    };
+    auto game = atDressingScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        const uint64_t before = game->regionHash(c.watched);
+        click(*game, c.next);
+        const uint64_t afterNext = game->regionHash(c.watched);
+        EXPECT_NE(afterNext, before);
+        click(*game, c.next);
+        EXPECT_NE(game->regionHash(c.watched), afterNext) << "a second press shows the next item again";
+        click(*game, c.previous);
+        click(*game, c.previous);
+        EXPECT_EQ(game->regionHash(c.watched), before);
+    }
+}
+
+TEST_F(GameFlow, RandomRedressesTheDollAndRemoveTakesTheShoesOff) {
+    auto game = atDressingScreen();
+    const uint64_t dressed = game->regionHash(screen::kDoll);
+    click(*game, kRandom);
+    EXPECT_NE(game->regionHash(screen::kDoll), dressed);
+
+    click(*game, kRemoveShoes);
+    const uint64_t barefoot = game->regionHash(screen::kDoll);
+    click(*game, kRemoveShoes);
+    EXPECT_EQ(game->regionHash(screen::kDoll), barefoot) << "removing again changes nothing";
+    click(*game, kRandom);
+    EXPECT_NE(game->regionHash(screen::kDoll), barefoot);
+}
+
+TEST_F(GameFlow, SavedDollComesBackAfterARestartWithTheSameStorage) {
+    uint64_t saved = 0;
+    {
+        auto game = atDressingScreen();
+        const uint64_t emptyLabel = game->regionHash(screen::kSlotLabel);
+        click(*game, {90, 188});   // other hair
+        click(*game, {934, 74});   // other bottoms
+        saved = game->regionHash(screen::kDoll);
+        click(*game, kSave);
+        EXPECT_NE(game->regionHash(screen::kSlotLabel), emptyLabel) << "the label shows when the slot was saved";
+        click(*game, {90, 302});  // change the top after saving
+        EXPECT_NE(game->regionHash(screen::kDoll), saved);
+    }
+    auto game = atDressingScreen();
+    EXPECT_NE(game->regionHash(screen::kDoll), saved) << "a new run starts with the doll's own clothes";
+    click(*game, kLoad);
+    EXPECT_EQ(game->regionHash(screen::kDoll), saved);
+}
+
+TEST_F(GameFlow, LoadingAnEmptySlotLeavesTheDollAsItIs) {
+    auto game = atDressingScreen();
+    click(*game, {90, 74});
+    const uint64_t dressed = game->regionHash(screen::kDoll);
+    click(*game, kLoad);
+    EXPECT_EQ(game->regionHash(screen::kDoll), dressed);
+}
+
+TEST_F(GameFlow, MusicSwitchStopsAndRestartsTheMusic) {
+    auto game = atMainMenu();
+    rt::SoundMixer* mixer = rt::SoundMixer::current();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->playingCount(), 1u) << "the music plays on the main menu";
+    const uint64_t on = game->regionHash({16, 16, 96, 96});
+
+    click(*game, kMusic);
+    EXPECT_EQ(mixer->playingCount(), 0u);
+    const uint64_t off = game->regionHash({16, 16, 96, 96});
+    EXPECT_NE(off, on) << "the switch shows the music is off";
+
+    click(*game, kMusic);
+    EXPECT_EQ(mixer->playingCount(), 1u);
+    EXPECT_EQ(game->regionHash({16, 16, 96, 96}), on);
+}
+
+TEST_F(GameFlow, PhotoShowsTheSavingPanelsAndWritesAPngOfTheDressingScreen) {
+    auto game = atDressingScreen();
+    const uint64_t doll = game->regionHash(screen::kDoll);
+    game->click(kPhoto.x, kPhoto.y, 2);
+    EXPECT_EQ(matchExpected(game->frame(), "photo_saving"), "");
+    game->frames(20);  // past the save's 400 ms at 30 frames a second
+    EXPECT_EQ(matchExpected(game->frame(), "photo_saved"), "");
+
+    std::vector<fs::path> pictures;
+    for (const auto& e : fs::recursive_directory_iterator(storage))
+        if (e.path().extension() == ".png") pictures.push_back(e.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    std::ifstream in(pictures[0], std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto photo = rt::decodeImage(bytes.data(), bytes.size());
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width(), 1024);
+    EXPECT_EQ(photo->height(), 600);
+    EXPECT_EQ(matchExpected(*photo, "dressing"), "") << "the photo shows the screen without the panels";
+
+    game->frames(70);  // the saved panel goes away by itself after two seconds
+    EXPECT_EQ(game->regionHash(screen::kDoll), doll);
+    EXPECT_EQ(matchExpected(game->frame(), "dressing"), "");
+}
+
+}  // namespace
+}  // namespace wob::gametest
