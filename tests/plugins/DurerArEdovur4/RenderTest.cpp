@@ -31,6 +31,10 @@ TEST_F(RenderTest, FirstItemOfTheFileLiesOnTop) {
     wear(*doll, {36});
     doll->removeItemInCategory(6);
     EXPECT_EQ(doll->bmd->getPixel32(0, 0), MainGameDisplay::kFill);
+    // Only pictures of items that were drawn are built.
+    EXPECT_TRUE(doll->itemsInOrder[2]->cachedBMD);
+    EXPECT_FALSE(doll->itemsInOrder[0]->cachedBMD);
+    EXPECT_FALSE(doll->itemsInOrder[37]->cachedBMD);
 }
 
 TEST_F(RenderTest, TransparentItemsBlendOverTheCanvasAndAnUnderlayHidesBackgroundCategories) {
