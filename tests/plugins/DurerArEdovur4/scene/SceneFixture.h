@@ -52,15 +52,16 @@ protected:
             bool opaque = (color >> 24) == 0xFF;
             Library::setBitmapData(name, rt::BitmapData::create(16, 16, !opaque, color));
         }
+        SceneMaker::install();
         plugin = startPlugin();
-        SceneAction::fileInto(plugin->actionFunctions);
         for (int doll = 1; doll <= 4; ++doll) dolls[doll] = makeDoll(std::to_string(doll), 100 + doll, 16, 16);
     }
 
+    // Made as the menu loader makes items: through the plug-in's item kinds.
     SceneMaker* makeScene(const std::string& dollIds, int width = 16, int height = 16) {
-        return Variables::make<SceneMaker>(element("<item id=\"200\" type=\"plugin-sorrelbyDurerArEdovur4-sceneMaker\" width=\"" +
+        return dynamic_cast<SceneMaker*>(plugin->loadItem(element("<item id=\"200\" type=\"plugin-sorrelbyDurerArEdovur4-sceneMaker\" width=\"" +
                                                    std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                                                   "\" dollIds=\"" + dollIds + "\"/>"));
+                                                   "\" dollIds=\"" + dollIds + "\"/>")));
     }
 
     VariableBase* lit(const std::string& text) { return Variables::make<SimpleValue>(text); }
