@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "runtime/backends/headless/HeadlessBackend.h"
@@ -13,6 +14,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/ImageCodec.h"
+#include "runtime/storage/AppFolders.h"
 #include "runtime/system/NativeApplication.h"
 
 namespace wob {
@@ -24,14 +26,26 @@ struct AppFixture : ::testing::Test {
     fs::path dir;
     std::ostringstream messages;
 
+    std::optional<rt::AppFolders> savedFolders;
+
     void SetUp() override {
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
         dir = fs::path(::testing::TempDir()) /
               ("wob_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // In-process runs see an empty packaged folder (no game module: an empty white stage)
+        // and keep their data inside the test's folder.
+        savedFolders = rt::AppFolders::current();
+        rt::AppFolders::Paths paths = savedFolders->paths();
+        paths.packaged = dir / "packaged";
+        paths.storage = dir / "storage";
+        paths.pictures = dir / "pictures";
+        paths.documents = dir / "documents";
+        rt::AppFolders::setCurrent(rt::AppFolders(paths));
     }
     void TearDown() override {
+        rt::AppFolders::setCurrent(*savedFolders);
         fs::remove_all(dir);
         rt::NativeApplication::setInstance(nullptr);
     }
@@ -140,8 +154,12 @@ TEST_F(AppFixture, TheBackKeyEndsTheRunEarly) {
 }
 
 // The executable itself, as a separate process.
+// Runs the executable with its data folders inside the system's temporary folder, never in the
+// user's own.
 int runWobbleton(const std::string& args, std::string& output, const std::string& env = "") {
-    std::string command = env + std::string(WOBBLETON_EXE) + " " + args + " 2>&1";
+    const std::string home = (fs::path(::testing::TempDir()) / "wob_app_home").string();
+    std::string command = "XDG_DATA_HOME='" + home + "' XDG_PICTURES_DIR='" + home + "/Pictures' " + env +
+                          std::string(WOBBLETON_EXE) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buf[512];
