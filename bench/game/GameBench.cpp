@@ -1,0 +1,123 @@
+// The packaged game, headless: start-up to the main menu, a frame of the dressing screen, and the
+// peak resident memory of a scripted session.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/AppRunner.h"
+#include "plugins/DurerArEdovur4/Setup.h"
+#include "plugins/QVGameAPIPlugin/Setup.h"
+#include "plugins/ScreenShot/Setup.h"
+#include "plugins/sorrelbyAudioManager/Setup.h"
+#include "runtime/display/Stage.h"
+#include "runtime/system/NativeApplication.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main menu is up by the third frame of a headless run.
+constexpr int kFramesToMainMenu = 3;
+
+struct Session {
+    std::ostringstream messages;
+    std::unique_ptr<wob::AppRunner> app;
+
+    explicit Session(const fs::path& storage) {
+        lumora::bridge::Setup::install();
+        lumora::screenshot::Setup::install();
+        lumora::audio::Setup::install();
+        lumora::dressup::Setup::install();
+        rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
+        wob::AppOptions o;
+        o.headless = true;
+        o.frames = 1000000;
+        o.storageDir = storage.string();
+        o.moduleFile = WOB_GAME_MODULE;
+        app = std::make_unique<wob::AppRunner>(o, messages);
+        app->start();
+    }
+    ~Session() {
+        app->finish();
+        app.reset();
+        rt::NativeApplication::setInstance(nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app->step();
+    }
+    void click(int x, int y, int settle) {
+        rt::Stage& stage = app->stage();
+        stage.pointerMove(x, y);
+        stage.pointerDown(x, y);
+        stage.pointerUp(x, y);
+        frames(settle);
+    }
+};
+
+double peakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+fs::path storage() {
+    fs::path dir = fs::temp_directory_path() / "wob_bench_game";
+    fs::create_directories(dir);
+    return dir;
+}
+
+void BM_StartUpToMainMenu(benchmark::State& state) {
+    const fs::path dir = storage();
+    for (auto _ : state) {
+        auto s = std::make_unique<Session>(dir);
+        s->frames(kFramesToMainMenu);
+        state.PauseTiming();  // tearing the run down is not part of start-up
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = peakResidentMB();
+}
+
+void BM_DressingScreenFrame(benchmark::State& state) {
+    Session s(storage());
+    s.frames(kFramesToMainMenu);
+    s.click(512, 355, 10);
+    for (auto _ : state) s.frames(1);
+}
+
+// A frame in which the doll changes: a hair button press and the recomposed doll.
+void BM_DressingScreenFrameWithAChange(benchmark::State& state) {
+    Session s(storage());
+    s.frames(kFramesToMainMenu);
+    s.click(512, 355, 10);
+    for (auto _ : state) s.click(90, 188, 1);
+}
+
+void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        Session s(storage());
+        s.frames(kFramesToMainMenu);
+        s.click(512, 355, 10);
+        for (int i = 0; i < 7; ++i)
+            for (int y : {74, 188, 302}) {
+                s.click(90, y, 2);
+                s.click(934, y, 2);
+            }
+        s.click(824, 416, 5);   // save
+        s.click(934, 530, 80);  // photo, saved, back
+        s.click(66, 530, 10);   // back to the main menu
+    }
+    state.counters["peak_rss_MB"] = peakResidentMB();
+}
+
+}  // namespace
+
+// First, so that the peak is the session's own and not left over from the runs before it.
+BENCHMARK(BM_ScriptedSessionPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingScreenFrameWithAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
