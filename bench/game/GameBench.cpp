@@ -42,6 +42,7 @@ struct Session {
     }
     ~Session() {
         app->finish();
+        app->loop().runFrame();  // the stopped module is released at the end of a frame
         app.reset();
         rt::NativeApplication::setInstance(nullptr);
     }

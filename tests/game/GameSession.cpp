@@ -32,7 +32,10 @@ GameSession::GameSession(const std::filesystem::path& storage) {
 }
 
 GameSession::~GameSession() {
-    if (started_) app_->finish();
+    if (started_) {
+        app_->finish();
+        app_->loop().runFrame();  // the stopped module is released at the end of a frame
+    }
     app_.reset();
     rt::NativeApplication::setInstance(nullptr);
 }
