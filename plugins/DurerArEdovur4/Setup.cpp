@@ -115,6 +115,11 @@ const std::vector<Entry>& table() {
     return entries;
 }
 
+#undef DOLL_ARG
+#undef SPECIAL_ARG
+#undef MAKER_ARG
+#undef ARG
+
 // The argument presets of the scene maker's actions; every row's label is its value.
 void storePresets() {
     Functions::presets()[kDirections] = same({"left", "right", "up", "down"});
