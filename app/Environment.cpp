@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "engine/module/GameBundle.h"
+#include "plugins/DurerArEdovur4/Setup.h"
 #include "plugins/QVGameAPIPlugin/Setup.h"
+#include "plugins/ScreenShot/Setup.h"
 #include "plugins/sorrelbyAudioManager/Setup.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/Loader.h"
@@ -24,7 +26,9 @@ void registerCodeBundles() {
     lumora::GameBundle::registerBundle();
     // The game's plug-ins, made by the engine's start-up when the game asks for them.
     lumora::bridge::Setup::install();
+    lumora::screenshot::Setup::install();
     lumora::audio::Setup::install();
+    lumora::dressup::Setup::install();
 }
 
 AppServices::AppServices(const AppOptions& options, rt::EventLoop& loop, const rt::Clock& clock,
