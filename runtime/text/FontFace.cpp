@@ -108,6 +108,7 @@ FontFace::Cached& FontFace::entry(char32_t cp, double size, bool synthBold, bool
     // cp occupies bits 2..23 (code points fit in 21 bits); the size lives above.
     auto it = cache_.find(key);
     if (it != cache_.end() && (!wantImage || it->second.hasImage)) return it->second;
+    if (it == cache_.end() && cache_.size() >= kMaxCachedGlyphs) cache_.clear();
     Cached& c = cache_[key];
     if (!setSize(size)) return c;
     FT_Face f = impl_->face;

@@ -23,7 +23,10 @@ struct FontMetrics {
     double lineGap = 0;
 };
 
-// One font file opened with FreeType. Glyph images and advances are cached per pixel size.
+// One font file opened with FreeType. Glyph images and advances are cached per pixel size; the
+// cache is emptied when it reaches kMaxCachedGlyphs, so text drawn at ever-changing scales (a
+// tween, a press animation) cannot grow it without end. A glyph image stays valid until the next
+// call on the face.
 // Bold and italic can be synthesised for families that lack those files.
 class FontFace {
 public:
@@ -44,6 +47,9 @@ public:
     double kerning(char32_t left, char32_t right, double size);
     bool hasGlyph(char32_t cp) const;
     const GlyphImage& glyph(char32_t cp, double size, bool synthBold = false, bool synthItalic = false);
+
+    static constexpr size_t kMaxCachedGlyphs = 4096;
+    size_t cachedGlyphs() const { return cache_.size(); }
 
 private:
     struct Impl;

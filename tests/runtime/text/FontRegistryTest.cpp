@@ -90,5 +90,23 @@ TEST(FontFace, MetricsAndAdvancesScaleWithSize) {
     EXPECT_EQ(g.coverage.size(), static_cast<size_t>(g.width * g.height));
 }
 
+TEST(FontFace, GlyphCacheStaysBoundedWhenTheSizeKeepsChanging) {
+    FontRegistry fonts;
+    auto face = fonts.resolve("Arial", false, false).face;
+    const GlyphImage first = face->glyph(U'H', 20);
+    // A text scaled a little more each frame asks for a new size every time.
+    for (int step = 0; step < 3000; ++step) {
+        const double size = 20 + step / 64.0;
+        face->glyph(U'H', size);
+        face->advance(U'i', size);
+        ASSERT_LE(face->cachedGlyphs(), FontFace::kMaxCachedGlyphs);
+    }
+    // What the cache gives after it was emptied is what it gave before.
+    const GlyphImage& again = face->glyph(U'H', 20);
+    EXPECT_EQ(again.width, first.width);
+    EXPECT_EQ(again.top, first.top);
+    EXPECT_EQ(again.coverage, first.coverage);
+}
+
 }  // namespace
 }  // namespace rt
