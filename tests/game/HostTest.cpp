@@ -1,0 +1,82 @@
+// The game talks to its host through the bridge: game states, more games and quitting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Environment.h"
+#include "qvgameapi/QVGameAPIClass.h"
+#include "runtime/display/Stage.h"
+#include "runtime/modules/CodeBundleRegistry.h"
+#include "runtime/modules/Loader.h"
+#include "runtime/modules/LoaderInfo.h"
+#include "tests/game/GameSession.h"
+#include "tests/support/testhost/TestHost.h"
+
+namespace wob::gametest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostedGame : ::testing::Test {
+    fs::path storage = fs::path(::testing::TempDir()) / "wob_game_hosted";
+    std::unique_ptr<GameSession> game;
+    testhost::TestHost host;
+
+    rt::CodeBundleRegistry::Installer shipped;
+
+    void SetUp() override {
+        // The game's code bundle does not put the API class into the module's domain, where a
+        // host looks for it; the test adds it so the host can bind.
+        registerCodeBundles();
+        shipped = rt::CodeBundleRegistry::find("game");
+        ASSERT_TRUE(shipped);
+        rt::CodeBundleRegistry::add("game", [installer = shipped](rt::ModuleScope& scope) {
+            installer(scope);
+            qvgameapi::registerQVGameAPIClass(scope);
+        });
+        fs::remove_all(storage);
+        game = std::make_unique<GameSession>(storage);
+        ASSERT_TRUE(game->started()) << game->messages();
+        auto* loader = dynamic_cast<rt::Loader*>(game->app().stage().getChildAt(0).get());
+        ASSERT_NE(loader, nullptr);
+        // The host binds as soon as the game module's code is in, as the wrapper does.
+        int frames = 0;
+        auto bound = [&] {
+            const auto& domain = loader->contentLoaderInfo()->applicationDomain();
+            return domain && host.bind(*domain);
+        };
+        while (frames < 10 && !bound()) {
+            game->frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(host.bound()) << ::testing::PrintToString(host.logLines());
+        game->frames(10 - frames);
+    }
+    void TearDown() override {
+        game.reset();
+        if (shipped) rt::CodeBundleRegistry::add("game", shipped);
+        fs::remove_all(storage);
+    }
+};
+
+TEST_F(HostedGame, ReportsMainMenuPlayingAndGameEndAsThePlayerMovesBetweenScreens) {
+    ASSERT_FALSE(host.gameStates().empty());
+    EXPECT_EQ(host.gameStates().back(), "main_menu");
+    game->click(512, 355);  // start
+    EXPECT_EQ(host.gameStates().back(), "playing");
+    game->click(66, 530);  // back
+    const std::vector<std::string> tail(host.gameStates().end() - 2, host.gameStates().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"game_end", "main_menu"}));
+}
+
+TEST_F(HostedGame, MoreGamesAndQuitAreSentToTheHost) {
+    game->click(512, 475);  // more games
+    EXPECT_EQ(host.commandNames().back(), "qvRequestShowMoreGames");
+    host.closeMoreGames();
+    game->click(960, 64);  // quit
+    EXPECT_EQ(host.gameStates().back(), "game_end");
+    EXPECT_EQ(host.commandNames().back(), "qvRequestQuitGame");
+}
+
+}  // namespace
+}  // namespace wob::gametest
