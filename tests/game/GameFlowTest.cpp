@@ -159,6 +159,26 @@ TEST_F(GameFlow, MusicSwitchStopsAndRestartsTheMusic) {
     EXPECT_EQ(game->regionHash({16, 16, 96, 96}), on);
 }
 
+// The click sounds share the music's sound: a click restarts its own voice instead of adding
+// one, and with the music switched off the buttons stay silent.
+TEST_F(GameFlow, ClickSoundsNeverPileUpAndStaySilentWithTheMusicOff) {
+    auto game = atMainMenu();
+    rt::SoundMixer* mixer = rt::SoundMixer::current();
+    ASSERT_NE(mixer, nullptr);
+    click(*game, kStart);
+    click(*game, {90, 188});
+    click(*game, {90, 188});
+    click(*game, {90, 188});
+    EXPECT_EQ(mixer->playingCount(), 3u) << "the music, the menu click and one item click";
+
+    click(*game, kBack);
+    click(*game, kMusic);
+    EXPECT_EQ(mixer->playingCount(), 0u) << "switching the music off silences the clicks too";
+    click(*game, kStart);
+    click(*game, {90, 188});
+    EXPECT_EQ(mixer->playingCount(), 0u);
+}
+
 TEST_F(GameFlow, PhotoShowsTheSavingPanelsAndWritesAPngOfTheDressingScreen) {
     auto game = atDressingScreen();
     const uint64_t doll = game->regionHash(screen::kDoll);
