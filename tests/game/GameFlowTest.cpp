@@ -204,5 +204,14 @@ TEST_F(GameFlow, PhotoShowsTheSavingPanelsAndWritesAPngOfTheDressingScreen) {
     EXPECT_EQ(matchExpected(game->frame(), "dressing"), "");
 }
 
+TEST_F(GameFlow, APhotoThatCannotBeKeptShowsTheNotSavedPanelAndGoesBack) {
+    std::ofstream(storage / "pictures") << "a file where the picture folder should be";
+    auto game = atDressingScreen();
+    game->click(kPhoto.x, kPhoto.y, 22);
+    EXPECT_EQ(matchExpected(game->frame(), "photo_not_saved"), "");
+    game->frames(70);
+    EXPECT_EQ(matchExpected(game->frame(), "dressing"), "");
+}
+
 }  // namespace
 }  // namespace wob::gametest
