@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/complexcodes/Action.h"
 #include "tests/plugins/DurerArEdovur4/scene/SceneFixture.h"
 
 namespace lumora::dressup::testing {
@@ -276,6 +277,21 @@ TEST_F(SceneTest, AnElementWithoutASizeHasNoCanvasButKeepsWorking) {
     addDoll(scene, 3);
     EXPECT_EQ(scene->pieces.size(), 1u);
     EXPECT_FALSE(act("sceneMakerImageUnderlay", scene, ""));
+}
+
+TEST_F(SceneTest, DecodedActionsReachTheSceneByItsMenuItemReference) {
+    SceneMaker* scene = makeScene("3");
+    for (const char* code : {"action[sorrelbyDurerArEdovur4-sceneMakerAddDoll, 3, !200]",
+                             "action[sorrelbyDurerArEdovur4-sceneMakerMove, !200, down, 4]",
+                             "action[sorrelbyDurerArEdovur4-sceneMakerRotate, !200, clockwise, 90]"}) {
+        auto* node = Variables::make<Action>(pugi::xml_node(), code);
+        node->setup();
+        ASSERT_TRUE(node->decifered) << code;
+        node->run(0);
+    }
+    ASSERT_EQ(scene->pieces.size(), 1u);
+    EXPECT_EQ(scene->pieces[0].position.y, 5);
+    EXPECT_EQ(scene->pieces[0].rotation, 90);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/complexcodes/Action.h"
 #include "plugins/DurerArEdovur4/DollSystem.h"
 #include "plugins/DurerArEdovur4/special/ColorReader.h"
 #include "tests/plugins/DurerArEdovur4/special/SpecialFixture.h"
@@ -272,6 +273,16 @@ TEST_F(SpecialTest, TheSpecialDollArgumentIsAnIdTextOrTheDisplayItself) {
     EXPECT_FALSE(frame->execute(nullptr, {lit("51"), lit("1"), lit("3")}));
     EXPECT_FALSE(frame->execute(nullptr, {lit(""), lit("1"), lit("3")}));
     EXPECT_FALSE(frame->execute(nullptr, {}));
+    // Decoded from a script, by menu item reference and by id text.
+    for (const char* code : {"action[sorrelbyDurerArEdovur4-changeSpecialItemFrame, !50, 1, 3]",
+                             "action[sorrelbyDurerArEdovur4-changeSpecialItemFrame, 50, 1, 1]"}) {
+        auto* node = Variables::make<Action>(pugi::xml_node(), code);
+        node->setup();
+        ASSERT_TRUE(node->decifered) << code;
+        const int before = part("top")->currentFrame();
+        node->run(0);
+        EXPECT_NE(part("top")->currentFrame(), before) << code;
+    }
 }
 
 TEST_F(SpecialTest, MissingDefinitionsLeaveAGreyRectangle) {
