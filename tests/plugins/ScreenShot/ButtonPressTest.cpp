@@ -2,6 +2,8 @@
 // back button's five-frame layout and the icons' six-frame layout.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "runtime/clips/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/Event.h"
+#include "runtime/graphics/BitmapData.h"
 #include "tests/runtime/clips/ClipTestSupport.h"
 
 namespace {
@@ -163,5 +166,47 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ButtonPressTest,
                                                    {1, 1, 0, 0, false}},
                                                   0.7}),
                          [](const auto& info) { return std::string(info.param.symbol); });
+
+// The game's own buttons file: every button clip presses by the table of its layout.
+TEST(ShippedButtonsTest, EveryButtonClipPressesByItsLayout) {
+    const std::string tests = WOB_TEST_DATA_DIR;
+    std::ifstream in(tests.substr(0, tests.rfind("/tests/")) + "/game/clips/buttons.xml");
+    ASSERT_TRUE(in) << "the game's buttons file";
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto file = rt::ClipFile::fromDocument(
+        xml, [](const std::string&, std::string&) { return rt::BitmapData::create(40, 40, true, 0xFF808080); }, &error);
+    ASSERT_TRUE(file) << error;
+    rt::testing::FramePump pump;
+    int buttons = 0;
+    for (const std::string& name : file->symbolNames()) {
+        auto clip = file->instantiate(name);
+        if (clip->totalFrames() != 5 && clip->totalFrames() != 6) continue;
+        ++buttons;
+        SCOPED_TRACE(name);
+        const bool layoutA = clip->totalFrames() == 5;
+        auto item = std::make_shared<rt::Sprite>();
+        item->addChild(clip);
+        pump.stage->addChild(item);
+        rt::MouseEvent click(rt::MouseEvent::CLICK);
+        clip->dispatchEvent(click);
+        if (!layoutA) {
+            EXPECT_EQ(clip->scaleX(), 1);  // frame 2 holds still
+            pump.step();
+        }
+        EXPECT_DOUBLE_EQ(clip->scaleX(), 0.8);
+        EXPECT_DOUBLE_EQ(clip->x(), 8);
+        pump.step();
+        EXPECT_DOUBLE_EQ(clip->scaleY(), 0.7);
+        EXPECT_DOUBLE_EQ(clip->y(), 10);
+        pump.step(2);
+        EXPECT_EQ(clip->currentFrame(), 1);
+        EXPECT_FALSE(clip->isPlaying());
+        EXPECT_DOUBLE_EQ(clip->scaleX(), 1);
+        EXPECT_DOUBLE_EQ(clip->x(), 0);
+        pump.stage->removeChild(item.get());
+    }
+    EXPECT_GT(buttons, 0);
+}
 
 }  // namespace
