@@ -8,10 +8,6 @@
 #include <sstream>
 
 #include "app/AppRunner.h"
-#include "plugins/DurerArEdovur4/Setup.h"
-#include "plugins/QVGameAPIPlugin/Setup.h"
-#include "plugins/ScreenShot/Setup.h"
-#include "plugins/sorrelbyAudioManager/Setup.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/NativeApplication.h"
 
@@ -27,10 +23,6 @@ struct Session {
     std::unique_ptr<wob::AppRunner> app;
 
     explicit Session(const fs::path& storage) {
-        lumora::bridge::Setup::install();
-        lumora::screenshot::Setup::install();
-        lumora::audio::Setup::install();
-        lumora::dressup::Setup::install();
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
         wob::AppOptions o;
         o.headless = true;

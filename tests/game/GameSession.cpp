@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-#include "plugins/DurerArEdovur4/Setup.h"
-#include "plugins/QVGameAPIPlugin/Setup.h"
-#include "plugins/ScreenShot/Setup.h"
-#include "plugins/sorrelbyAudioManager/Setup.h"
 #include "runtime/backends/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/BitmapData.h"
@@ -14,12 +10,6 @@
 namespace wob::gametest {
 
 GameSession::GameSession(const std::filesystem::path& storage) {
-    // The application installs the plug-ins it ships; installing them again here keeps the test
-    // independent of which ones the executable's start-up already covers.
-    lumora::bridge::Setup::install();
-    lumora::screenshot::Setup::install();
-    lumora::audio::Setup::install();
-    lumora::dressup::Setup::install();
     rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
     AppOptions o;
     o.headless = true;
