@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The main menu is up by the third frame of a headless run.
-constexpr int kFramesToMainMenu = 3;
+// The main menu is up on the eleventh frame of a headless run (a quarter second after loading).
+constexpr int kFramesToMainMenu = 11;
 
 struct Session {
     std::ostringstream messages;

@@ -30,7 +30,7 @@ struct LoadedDefinition : ::testing::Test {
 TEST_F(LoadedDefinition, EveryItemExistsAndEveryScriptDecodesOnceLoaded) {
     GameSession game(storage);
     ASSERT_TRUE(game.started()) << game.messages();
-    game.frames(10);
+    game.frames(15);
     lumora::EngineContext* engine = lumora::EngineContext::peek();
     ASSERT_NE(engine, nullptr);
 

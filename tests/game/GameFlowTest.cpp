@@ -45,7 +45,7 @@ struct GameFlow : ::testing::Test {
     std::unique_ptr<GameSession> atMainMenu() {
         auto game = std::make_unique<GameSession>(storage);
         EXPECT_TRUE(game->started()) << game->messages();
-        game->frames(10);
+        game->frames(15);
         return game;
     }
     std::unique_ptr<GameSession> atDressingScreen() {
@@ -61,13 +61,27 @@ TEST_F(GameFlow, PreloaderGivesWayToTheMainMenuAndStartAndBackSwitchScreens) {
     ASSERT_TRUE(game.started()) << game.messages();
     game.frames(1);
     EXPECT_EQ(matchExpected(game.frame(), "preloader"), "");
-    game.frames(9);
+    game.frames(14);
     EXPECT_EQ(matchExpected(game.frame(), "main_menu"), "");
 
     click(game, kStart);
     EXPECT_EQ(matchExpected(game.frame(), "dressing"), "");
     click(game, kBack);
     EXPECT_EQ(matchExpected(game.frame(), "main_menu"), "");
+}
+
+// The buttons come from a clip file that loads after the game: a player pressing play on the very
+// first frame of the main menu still gets a dressing screen whose buttons work.
+TEST_F(GameFlow, PlayPressedOnTheMainMenusFirstFrameGivesWorkingButtons) {
+    GameSession game(storage);
+    ASSERT_TRUE(game.started()) << game.messages();
+    int frames = 0;
+    for (game.frames(1); matchExpected(game.frame(), "main_menu") != "" && frames < 60; ++frames) game.frames(1);
+    ASSERT_LT(frames, 60) << "the main menu never showed";
+    click(game, kStart);
+    const uint64_t before = game.regionHash(screen::kDoll);
+    click(game, {90, 188});
+    EXPECT_NE(game.regionHash(screen::kDoll), before);
 }
 
 // Each category button: next changes the doll (or, for the backdrop, the scene behind it), and

@@ -45,12 +45,12 @@ struct HostedGame : ::testing::Test {
             const auto& domain = loader->contentLoaderInfo()->applicationDomain();
             return domain && host.bind(*domain);
         };
-        while (frames < 10 && !bound()) {
+        while (frames < 15 && !bound()) {
             game->frames(1);
             ++frames;
         }
         ASSERT_TRUE(host.bound()) << ::testing::PrintToString(host.logLines());
-        game->frames(10 - frames);
+        game->frames(15 - frames);
     }
     void TearDown() override {
         game.reset();
