@@ -4,6 +4,8 @@
 
 #include "engine/module/GameBundle.h"
 #include "plugins/DurerArEdovur4/Setup.h"
+#include "plugins/DurerArEdovur4/scene/SceneMaker.h"
+#include "plugins/DurerArEdovur4/special/MainGameDisplaySpecial.h"
 #include "plugins/QVGameAPIPlugin/Setup.h"
 #include "plugins/ScreenShot/Setup.h"
 #include "plugins/sorrelbyAudioManager/Setup.h"
@@ -29,6 +31,9 @@ void registerCodeBundles() {
     lumora::screenshot::Setup::install();
     lumora::audio::Setup::install();
     lumora::dressup::Setup::install();
+    // The scene maker and the special dolls supply their parts to the dress-up plug-in.
+    lumora::dressup::SceneMaker::install();
+    lumora::dressup::MainGameDisplaySpecial::install();
 }
 
 AppServices::AppServices(const AppOptions& options, rt::EventLoop& loop, const rt::Clock& clock,
