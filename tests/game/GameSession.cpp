@@ -9,14 +9,14 @@
 
 namespace wob::gametest {
 
-GameSession::GameSession(const std::filesystem::path& storage) {
+GameSession::GameSession(const std::filesystem::path& storage, const std::string& module) {
     rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
     AppOptions o;
     o.headless = true;
     o.verbose = std::getenv("WOB_GAME_VERBOSE") != nullptr;
     o.frames = 1000000;  // the test decides when the run ends
     o.storageDir = storage.string();
-    o.moduleFile = WOB_GAME_MODULE;
+    o.moduleFile = module;
     app_ = std::make_unique<AppRunner>(o, messages_);
     started_ = app_->start();
 }

@@ -18,7 +18,8 @@ namespace wob::gametest {
 // Clicks go to the stage between frames, as the headless backend would deliver them.
 class GameSession {
 public:
-    explicit GameSession(const std::filesystem::path& storage);
+    // Runs the packaged game, or the module file given.
+    explicit GameSession(const std::filesystem::path& storage, const std::string& module = WOB_GAME_MODULE);
     ~GameSession();
 
     bool started() const { return started_; }
