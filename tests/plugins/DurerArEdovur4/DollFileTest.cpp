@@ -90,6 +90,25 @@ TEST_F(DollFileTest, CategoryAndDollIdsOutsideTheirRangesAreLeftOut) {
     EXPECT_EQ(DollSystem::getDoll(-3), nullptr) << "but a negative id is never registered";
 }
 
+TEST_F(DollFileTest, TwoDisplaysOfOneDollKeepTheirOwnItemsAndWornState) {
+    useShippedDoll();
+    startPlugin();
+    MainGameDisplay* first = makeDoll("1", 100);
+    MainGameDisplay* second = makeDoll("1", 101);
+    EXPECT_EQ(DollSystem::getDoll(1), second) << "the display made last takes the entry";
+    ASSERT_EQ(second->itemsInOrder.size(), first->itemsInOrder.size());
+    EXPECT_NE(second->itemsInOrder[2], first->itemsInOrder[2]) << "items are read anew for each display";
+    EXPECT_NE(second->getCategory(0), first->getCategory(0));
+
+    first->nextItemInCategory(0);
+    EXPECT_EQ(wornItems(*first).count(3), 1u);
+    EXPECT_EQ(wornItems(*second), (std::set<int>{2, 9, 14, 15, 30, 35, 36})) << "the other display is not dressed";
+    first->render();
+    second->render();
+    EXPECT_EQ(first->bmd->getPixel32(0, 0), itemColor(3));
+    EXPECT_EQ(second->bmd->getPixel32(0, 0), itemColor(2));
+}
+
 TEST_F(DollFileTest, WithoutDollFileDisplaysStayUnboundAndThePluginHasNoDocument) {
     dressup::Setup* plugin = startPlugin();
     EXPECT_EQ(plugin->xml, nullptr);

@@ -67,6 +67,18 @@ TEST_F(RenderTest, TransparentItemsBlendOverTheCanvasAndAnUnderlayHidesBackgroun
     EXPECT_EQ(doll->bmd->getPixel32(2, 1), overOpaque(MainGameDisplay::kFill, 0x8000FF00));
 }
 
+TEST_F(RenderTest, UnderlayLeavesTheShippedBackgroundsBecauseNoCategoryIsMarked) {
+    useShippedDoll();
+    startPlugin();
+    MainGameDisplay* doll = makeDoll("1");
+    auto underlay = rt::BitmapData::create(8, 8, false, 0xFF00FF00);
+    doll->sceneMakerBMD = underlay;
+    wear(*doll, {36});
+    doll->render();
+    EXPECT_EQ(doll->bmd->getPixel32(0, 0), itemColor(36)) << "the background item still covers the underlay";
+    EXPECT_EQ(doll->bmd->getPixel32(6, 6), 0xFF00FF00u) << "the underlay shows where no item lies";
+}
+
 TEST_F(RenderTest, ChangeColourRebuildsOnlyTheWornMaskItemsColourZero) {
     setDollFile(R"(<xml><doll id="4">
         <category id="0"/>
