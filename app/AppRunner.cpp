@@ -2,6 +2,7 @@
 
 #include "app/Environment.h"
 #include "runtime/modules/Loader.h"
+#include "runtime/modules/ModuleScope.h"
 #include <algorithm>
 #include <fstream>
 #include <ostream>
@@ -167,6 +168,9 @@ int AppRunner::finish() {
     if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
     if (root_) root_->unloadAndStop();
     root_.reset();
+    // No frame follows the run's end, so what the stopped module left for the end of a frame
+    // is released here.
+    rt::ModuleScope::releaseNow();
     services_.reset();
     rt::Clipboard::setSystem(nullptr);
     rt::NativeApplication::instance()->setIdleModeHandler(nullptr);

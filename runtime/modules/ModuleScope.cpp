@@ -105,6 +105,13 @@ void ModuleScope::releaseLater(std::shared_ptr<void> object) {
     scheduleRelease();
 }
 
+void ModuleScope::releaseNow() {
+    auto dead = std::move(graveyard());
+    graveyard().clear();
+    g_releaseScheduled = false;
+    dead.clear();
+}
+
 void ModuleScope::onStop(std::function<void()> fn) { Owners::onKill(owner_, std::move(fn)); }
 
 void ModuleScope::stop() { Owners::kill(owner_); }

@@ -68,6 +68,9 @@ public:
     // Keeps an object of a stopped or unloaded module alive until the current frame's work is
     // done: the code that unloads a module may be running inside that module's objects.
     static void releaseLater(std::shared_ptr<void> object);
+    // Releases what releaseLater kept, at once. Only for callers outside every module's code
+    // (the application when it ends a run, after which no frame follows).
+    static void releaseNow();
 
 private:
     friend class Loader;

@@ -241,6 +241,20 @@ TEST_F(LoaderTest, UnloadAndStopLeavesNothingOfTheModuleRunning) {
     EXPECT_TRUE(root.expired());  // released once the frame's work was done
 }
 
+TEST_F(LoaderTest, AStoppedModuleCanBeReleasedAtOnceWhenNoFrameFollows) {
+    loader->load(package("game.mod", game()));
+    frames(2);
+    std::weak_ptr<DisplayObject> root = loader->content();
+    ASSERT_FALSE(root.expired());
+    loader->unloadAndStop();
+    EXPECT_FALSE(root.expired()) << "kept until the frame's work is done";
+    ModuleScope::releaseNow();
+    EXPECT_TRUE(root.expired());
+    EXPECT_EQ(ModuleScope::liveCount(), baseline);
+    frames(1);  // the release the stop had scheduled finds nothing left
+    EXPECT_EQ(ModuleScope::liveCount(), baseline);
+}
+
 TEST_F(LoaderTest, AModuleCanBeStoppedFromInsideItsOwnCode) {
     loader->load(package("game.mod", game()));
     frames(2);
