@@ -5,6 +5,7 @@
 #include "engine/LumoraPlayer.h"
 #include "engine/events/ScriptHooks.h"
 #include "engine/module/ScopeEnvironment.h"
+#include "qvgameapi/QVGameAPIClass.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/modules/ApplicationDomain.h"
 #include "runtime/modules/CodeBundleRegistry.h"
@@ -27,6 +28,8 @@ void install(rt::ModuleScope& scope) {
         std::make_shared<rt::ClassObject>(LumoraPlayer::kClassName, [environment](const rt::ValueList&) {
             return rt::Instance{nullptr, std::make_shared<LumoraPlayer>(*environment)};
         }));
+    // The class a host binds to by its full name, over this load's own API state.
+    qvgameapi::registerQVGameAPIClass(scope);
     scope.onStop([engine] {
         // Only this load's engine ends, not one a later load started. The stop may come from
         // inside the game's own code, so its objects stay until the frame's work is done.

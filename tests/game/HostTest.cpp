@@ -22,18 +22,7 @@ struct HostedGame : ::testing::Test {
     std::unique_ptr<GameSession> game;
     testhost::TestHost host;
 
-    rt::CodeBundleRegistry::Installer shipped;
-
     void SetUp() override {
-        // The game's code bundle does not put the API class into the module's domain, where a
-        // host looks for it; the test adds it so the host can bind.
-        registerCodeBundles();
-        shipped = rt::CodeBundleRegistry::find("game");
-        ASSERT_TRUE(shipped);
-        rt::CodeBundleRegistry::add("game", [installer = shipped](rt::ModuleScope& scope) {
-            installer(scope);
-            qvgameapi::registerQVGameAPIClass(scope);
-        });
         fs::remove_all(storage);
         game = std::make_unique<GameSession>(storage);
         ASSERT_TRUE(game->started()) << game->messages();
@@ -54,7 +43,6 @@ struct HostedGame : ::testing::Test {
     }
     void TearDown() override {
         game.reset();
-        if (shipped) rt::CodeBundleRegistry::add("game", shipped);
         fs::remove_all(storage);
     }
 };
