@@ -48,19 +48,34 @@ struct Tag {
     std::map<std::string, std::string> attributes;  // names in lower case
 };
 
+// A tag (not a comment) is at most this long; a longer one is kept as text. Without a bound,
+// text full of "<" that never closes would be scanned to its end once per "<".
+constexpr size_t kMaxTagLength = 4096;
+
+// Where c first occurs in html[from, limit), or npos.
+size_t findBefore(const std::string& html, char c, size_t from, size_t limit) {
+    if (from >= limit) return std::string::npos;
+    size_t at = std::string_view(html).substr(from, limit - from).find(c);
+    return at == std::string_view::npos ? std::string::npos : from + at;
+}
+
 // Reads a tag starting at html[pos] == '<'. Gives the position after '>' or npos when the text
-// there is not a tag (then it is kept as text).
-size_t readTag(const std::string& html, size_t pos, Tag& tag) {
+// there is not a tag (then it is kept as text). `lastCommentEnd` is where the last "-->" of the
+// whole text starts (npos for none), so that unclosed comments fail without a search.
+size_t readTag(const std::string& html, size_t pos, Tag& tag, size_t lastCommentEnd) {
     size_t i = pos + 1;
     if (i >= html.size()) return std::string::npos;
     if (html.compare(i, 3, "!--") == 0) {
+        if (lastCommentEnd == std::string::npos || lastCommentEnd < i + 3) return std::string::npos;
         size_t end = html.find("-->", i + 3);
-        if (end == std::string::npos) return std::string::npos;
         tag.name = "!--";
         return end + 3;
     }
+    const size_t limit = std::min(html.size(), pos + kMaxTagLength);
+    // No '>' within reach: not a tag, whatever follows (the usual case for a stray "<").
+    if (findBefore(html, '>', i, limit) == std::string::npos) return std::string::npos;
     if (html[i] == '!' || html[i] == '?') {
-        size_t end = html.find('>', i);
+        size_t end = findBefore(html, '>', i, limit);
         if (end == std::string::npos) return std::string::npos;
         tag.name = "!";
         return end + 1;
@@ -69,13 +84,13 @@ size_t readTag(const std::string& html, size_t pos, Tag& tag) {
         tag.closing = true;
         ++i;
     }
-    if (i >= html.size() || !std::isalpha(static_cast<unsigned char>(html[i]))) return std::string::npos;
+    if (i >= limit || !std::isalpha(static_cast<unsigned char>(html[i]))) return std::string::npos;
     size_t start = i;
-    while (i < html.size() && isNameChar(html[i])) ++i;
+    while (i < limit && isNameChar(html[i])) ++i;
     tag.name = lower(html.substr(start, i - start));
-    while (i < html.size()) {
-        while (i < html.size() && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
-        if (i >= html.size()) return std::string::npos;
+    while (i < limit) {
+        while (i < limit && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
+        if (i >= limit) return std::string::npos;
         if (html[i] == '>') return i + 1;
         if (html[i] == '/') {
             tag.selfClosing = true;
@@ -83,26 +98,26 @@ size_t readTag(const std::string& html, size_t pos, Tag& tag) {
             continue;
         }
         size_t nameStart = i;
-        while (i < html.size() && isNameChar(html[i])) ++i;
+        while (i < limit && isNameChar(html[i])) ++i;
         if (i == nameStart) {
             ++i;  // a stray character inside the tag: skip it
             continue;
         }
         std::string name = lower(html.substr(nameStart, i - nameStart));
-        while (i < html.size() && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
+        while (i < limit && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
         std::string value;
-        if (i < html.size() && html[i] == '=') {
+        if (i < limit && html[i] == '=') {
             ++i;
-            while (i < html.size() && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
-            if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
+            while (i < limit && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
+            if (i < limit && (html[i] == '"' || html[i] == '\'')) {
                 char q = html[i++];
-                size_t end = html.find(q, i);
+                size_t end = findBefore(html, q, i, limit);
                 if (end == std::string::npos) return std::string::npos;
                 value = html.substr(i, end - i);
                 i = end + 1;
             } else {
                 size_t vs = i;
-                while (i < html.size() && !std::isspace(static_cast<unsigned char>(html[i])) && html[i] != '>') ++i;
+                while (i < limit && !std::isspace(static_cast<unsigned char>(html[i])) && html[i] != '>') ++i;
                 value = html.substr(vs, i - vs);
             }
         }
@@ -143,6 +158,7 @@ public:
 
     StyledText run(const std::string& html) {
         size_t i = 0;
+        const size_t lastCommentEnd = html.rfind("-->");
         std::string pendingText;
         auto flush = [&] {
             if (pendingText.empty()) return;
@@ -153,7 +169,7 @@ public:
             char c = html[i];
             if (c == '<') {
                 Tag tag;
-                size_t next = readTag(html, i, tag);
+                size_t next = readTag(html, i, tag, lastCommentEnd);
                 if (next != std::string::npos) {
                     flush();
                     handle(tag);

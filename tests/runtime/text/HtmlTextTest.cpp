@@ -72,6 +72,30 @@ TEST(HtmlText, ParsesTheSubsetToTextAndFormats) {
     }
 }
 
+TEST(HtmlText, UnclosedMarkupStaysTextAndTagsHaveABoundedLength) {
+    const std::string longUrl = "http://x/" + std::string(3000, 'a');
+    std::string manyOpen;
+    for (int i = 0; i < 30000; ++i) manyOpen += "<a <!-- <!x '";
+    const std::string overLong = "<a href=\"" + std::string(5000, 'b') + "\">x</a>";
+    struct Case {
+        std::string html;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"<!-- open <b>x</b>", "<!-- open x"},
+        {"<!-- a --> b <!-- c", " b <!-- c"},
+        {"<a href=\"" + longUrl + "\">link</a>", "link"},
+        {overLong, overLong.substr(0, overLong.size() - 4)},  // the closing tag is still read
+        // Text full of markup that never closes is read in one pass and kept as it is.
+        {manyOpen, manyOpen},
+    };
+    for (const auto& c : cases) {
+        StyledText t = HtmlText::parse(c.html, TextFormat::defaults());
+        EXPECT_EQ(u32ToUtf8(t.chars), c.text) << c.html.substr(0, 60);
+    }
+    EXPECT_EQ(HtmlText::parse(cases[2].html, TextFormat::defaults()).formats[0].url, longUrl);
+}
+
 TEST(HtmlText, WrittenMarkupParsesBackToTheSameText) {
     const char* sources[] = {
         "<p align=\"center\"><font face=\"Arial\" size=\"14\" color=\"#123456\">Title &amp; <b>bold</b></font></p>"
