@@ -207,7 +207,10 @@ private:
         out_.append(text, current_);
     }
 
-    void push(const std::string& name) { stack_.push_back({name, current_}); }
+    void push(const std::string& name) {
+        stack_.push_back({name, current_});
+        ++openCount_[name];
+    }
 
     void styled(const std::string& tag, const Tag& t) {
         if (!sheet_) return;
@@ -225,9 +228,12 @@ private:
         const std::string& n = t.name;
         if (t.closing) {
             if (n == "p" || n == "li") pendingBreak_ = true;
+            // Only a tag that is open is searched for, so stray closing tags cost nothing.
+            if (openCount_[n] == 0) return;
             for (size_t k = stack_.size(); k-- > 0;) {
                 if (stack_[k].name == n) {
                     current_ = stack_[k].saved;
+                    for (size_t j = k; j < stack_.size(); ++j) --openCount_[stack_[j].name];
                     stack_.resize(k);
                     break;
                 }
@@ -287,6 +293,7 @@ private:
     const StyleSheet* sheet_;
     TextFormat current_;
     std::vector<Open> stack_;
+    std::map<std::string, size_t> openCount_;  // entries of stack_ by tag name
     StyledText out_;
     bool pendingBreak_ = false;
 };

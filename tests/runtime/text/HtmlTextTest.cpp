@@ -72,10 +72,12 @@ TEST(HtmlText, ParsesTheSubsetToTextAndFormats) {
     }
 }
 
-TEST(HtmlText, UnclosedMarkupStaysTextAndTagsHaveABoundedLength) {
+TEST(HtmlText, UnclosedMarkupStaysTextStrayClosingTagsAreDroppedAndTagsHaveABoundedLength) {
     const std::string longUrl = "http://x/" + std::string(3000, 'a');
-    std::string manyOpen;
+    std::string manyOpen, strayClosing;
     for (int i = 0; i < 30000; ++i) manyOpen += "<a <!-- <!x '";
+    for (int i = 0; i < 30000; ++i) strayClosing += "<b>";
+    for (int i = 0; i < 30000; ++i) strayClosing += "</i></x>";
     const std::string overLong = "<a href=\"" + std::string(5000, 'b') + "\">x</a>";
     struct Case {
         std::string html;
@@ -88,12 +90,20 @@ TEST(HtmlText, UnclosedMarkupStaysTextAndTagsHaveABoundedLength) {
         {overLong, overLong.substr(0, overLong.size() - 4)},  // the closing tag is still read
         // Text full of markup that never closes is read in one pass and kept as it is.
         {manyOpen, manyOpen},
+        {"<i><b>a</i>b</b>c", "abc"},
+        {strayClosing + "x", "x"},
     };
     for (const auto& c : cases) {
         StyledText t = HtmlText::parse(c.html, TextFormat::defaults());
         EXPECT_EQ(u32ToUtf8(t.chars), c.text) << c.html.substr(0, 60);
     }
     EXPECT_EQ(HtmlText::parse(cases[2].html, TextFormat::defaults()).formats[0].url, longUrl);
+    // Closing an outer tag closes what was opened inside it.
+    StyledText crossed = HtmlText::parse("<i><b>a</i>b</b>c", TextFormat::defaults());
+    expectFormat(crossed.formats[0], fmt([](auto& f) { f.bold = true; f.italic = true; }), "a");
+    expectFormat(crossed.formats[1], fmt([](auto& f) { f.bold = false; f.italic = false; }), "b");
+    // Stray closing tags under many open ones change nothing.
+    EXPECT_EQ(HtmlText::parse(cases[6].html, TextFormat::defaults()).formats[0].bold, true);
 }
 
 TEST(HtmlText, WrittenMarkupParsesBackToTheSameText) {
