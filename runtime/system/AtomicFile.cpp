@@ -47,6 +47,14 @@ std::string writeTemporary(const fs::path& target, const Bytes& bytes, std::stri
     }
     return name;
 }
+
+// Makes a rename or link inside `folder` survive a power cut: the folder's entry is on disk too.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::string* error) {
@@ -57,6 +65,7 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::strin
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolder(fs::path(path).parent_path());
     return true;
 }
 
@@ -71,6 +80,7 @@ std::string writeNewFile(const std::string& folder, const std::string& stem, con
         const std::string path = (dir / name).string();
         if (::link(temp.c_str(), path.c_str()) == 0) {
             ::unlink(temp.c_str());
+            syncFolder(dir);
             return path;
         }
         if (errno != EEXIST) {
