@@ -1,6 +1,9 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/EngineContext.h"
+#include "engine/EngineHooks.h"
 #include "engine/complexcodes/Action.h"
 #include "plugins/DurerArEdovur4/DollSystem.h"
 #include "plugins/DurerArEdovur4/special/ColorReader.h"
@@ -239,6 +242,36 @@ TEST_F(SpecialTest, SpecialButtonsActOnlyWithUpperCaseActionsAndNonNegativeIds) 
         EXPECT_EQ(picture()->getPixel32(11, 1), c.paint) << c.attributes;
         EXPECT_EQ(part("top")->currentFrame(), c.topFrame) << c.attributes;
     }
+}
+
+// Notes the frame of the doll's top part each time the engine raises its mouse-click event.
+class ClickRecorder : public EngineHooks {
+public:
+    explicit ClickRecorder(std::function<int()> frame, std::vector<std::string>* log) : frame_(std::move(frame)), log_(log) {}
+    void runEvent(const std::string& name, VariableBase* thing) override {
+        if (name == "MOUSECLICK") log_->push_back(std::to_string(thing->id) + "@" + std::to_string(frame_()));
+    }
+
+private:
+    std::function<int()> frame_;
+    std::vector<std::string>* log_;
+};
+
+TEST_F(SpecialTest, EngineClickComesBeforeAButtonsChangeAndAfterAPartsClickActions) {
+    dollFile(R"(
+      <dollItem id="1" parentItemId="-1" childInfo="0" type="FRAMES" visible="true"/>
+      <dollItem id="2" parentItemId="-1" childInfo="2" visible="true" action0="CHANGE_FRAME" actionItemId0="1" actionValue0="2"/>)");
+    display();
+    MenuButtonDisplaySpecial* b = button(R"(dollId="50" itemId="1" action="CHANGE_FRAME" actionValue="3")");
+    std::vector<std::string> log;
+    EngineContext::current().setHooks(std::make_unique<ClickRecorder>([this] { return part("top")->currentFrame(); }, &log));
+    rt::MouseEvent click(rt::MouseEvent::CLICK, true);
+    b->display->dispatchEvent(click);
+    EXPECT_EQ(part("top")->currentFrame(), 3);
+    send(part("paint"), rt::MouseEvent::CLICK);
+    EXPECT_EQ(part("top")->currentFrame(), 2);
+    // The button's event sees the frame before its change; the display's sees the part's change.
+    EXPECT_EQ(log, (std::vector<std::string>{"60@1", "50@2"}));
 }
 
 TEST_F(SpecialTest, SpecialButtonSquareIsCentredAndDarkensUnderThePointer) {
