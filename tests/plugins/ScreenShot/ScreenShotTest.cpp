@@ -162,6 +162,17 @@ TEST_F(ScreenShotTest, TwoRunsWithinTheDelayEachSaveTheirOwnPictureOnce) {
     EXPECT_EQ(current(), 3);
 }
 
+TEST_F(ScreenShotTest, ACaptureUnderWayEndsWithItsOwnMenusAfterTheActionIsReplaced) {
+    FunctionBase* old = Actions::findActionFunction(screenshot::Setup::kActionKey);
+    EXPECT_TRUE(old->execute(nullptr, {menu(2), menu(4), menu(1)}));  // "saved" here is menu 4
+    plugin->afterPreloader();  // the next initiation files a new action object
+    ASSERT_NE(Actions::findActionFunction(screenshot::Setup::kActionKey), old);
+    wait(400);
+    wait(0);
+    ASSERT_EQ(library->pictures.size(), 1u);
+    EXPECT_EQ(current(), 4);
+}
+
 TEST_F(ScreenShotTest, MenuSlotsThatNameNoMenuSwitchNothing) {
     EXPECT_TRUE(Actions::findActionFunction(screenshot::Setup::kActionKey)->execute(nullptr, {lit("2"), nullptr}));
     EXPECT_EQ(current(), 1);
