@@ -1,5 +1,7 @@
 #include "engine/complexcodes/CodeText.h"
 
+#include <algorithm>
+
 
 namespace lumora {
 
@@ -101,6 +103,15 @@ std::vector<std::string> CodeText::splitVariables(std::string_view text) {
     }
     emit(text.substr(pieceStart));
     return pieces;
+}
+
+int CodeText::nestingDepth(std::string_view code) {
+    int depth = 0, deepest = 0;
+    for (char c : code) {
+        if (c == '[') deepest = std::max(deepest, ++depth);
+        else if (c == ']' && depth > 0) --depth;
+    }
+    return deepest;
 }
 
 }  // namespace lumora

@@ -24,6 +24,8 @@ public:
     // Cuts argument text into pieces at commas and around bracketed groups; each piece loses one
     // run of white space (the leading one, else the trailing one); empty pieces are dropped.
     static std::vector<std::string> splitVariables(std::string_view arguments);
+    // How deeply the brackets of a code nest ("action[a, value[b]]" gives 2).
+    static int nestingDepth(std::string_view code);
 };
 
 }  // namespace lumora
