@@ -80,6 +80,22 @@ TEST_F(SpecialTest, ChangesPassToChildrenOnceAndParentLoopsEnd) {
     EXPECT_EQ(part("second")->currentFrame(), 2);  // 0 is no child of 4
 }
 
+TEST_F(SpecialTest, AnUnboundItemChangesNothingItselfButPassesChangesOn) {
+    // Item 1's path leads past the doll's children; item 2, its child, is bound to "top".
+    dollFile(R"(
+      <dollItem id="1" parentItemId="-1" childInfo="6" type="FRAMES" visible="true"/>
+      <dollItem id="2" parentItemId="1" childInfo="0" type="FRAMES" visible="true"/>)");
+    MainGameDisplaySpecial* doll = display();
+    DollItemSpecial& unbound = *doll->itemsInOrder[0];
+    ASSERT_FALSE(unbound.itemMC);
+    doll->changeCurrentFrameOfItem(1, 2);
+    EXPECT_EQ(part("top")->currentFrame(), 2);
+    EXPECT_FALSE(unbound.element.attribute("currentFrame"));
+    unbound.setVisible(false);
+    EXPECT_FALSE(part("top")->visible());
+    EXPECT_EQ(GameDocument::attr(unbound.element, "visible"), "true");
+}
+
 TEST_F(SpecialTest, TwoItemsOfOneIdActionsChangeTheFirstClicksAndButtonsChangeBoth) {
     dollFile(R"(
       <dollItem id="2" parentItemId="-1" childInfo="0" type="FRAMES" visible="true"/>
