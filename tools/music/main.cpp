@@ -2,9 +2,9 @@
 // A bouncy tune in C major at 128 beats per minute, eight bars long: lead, plucked chords on the
 // off-beats, a round bass and soft drums. The build encodes it as MP3.
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "tools/common/WavFile.h"
 #include "tools/music/Synth.h"
 
 namespace {
@@ -40,14 +40,6 @@ const Chord kChords[kBars] = {
     {36, {60, 64, 67}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}, {36, {60, 64, 67}},
 };
 
-void put16(std::ofstream& out, uint16_t v) {
-    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-    out.write(b, 2);
-}
-void put32(std::ofstream& out, uint32_t v) {
-    put16(out, static_cast<uint16_t>(v & 0xffff));
-    put16(out, static_cast<uint16_t>(v >> 16));
-}
 
 }  // namespace
 
@@ -82,22 +74,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<int16_t> pcm = mix.render(0.8);
 
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    const auto dataBytes = static_cast<uint32_t>(pcm.size() * 2);
-    out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    for (int16_t s : pcm) put16(out, static_cast<uint16_t>(s));
-    if (!out) {
+    if (!wavfile::writeMono16(argv[1], kRate, pcm)) {
         std::fprintf(stderr, "makemusic: could not write %s\n", argv[1]);
         return 1;
     }

@@ -4,19 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
-namespace {
-void put16(std::ofstream& out, uint16_t v) {
-    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-    out.write(b, 2);
-}
-void put32(std::ofstream& out, uint32_t v) {
-    put16(out, static_cast<uint16_t>(v & 0xffff));
-    put16(out, static_cast<uint16_t>(v >> 16));
-}
-}  // namespace
+#include "tools/common/WavFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -35,20 +25,5 @@ int main(int argc, char** argv) {
     for (uint32_t i = 0; i < samples; ++i)
         pcm[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate));
 
-    std::ofstream out(argv[1], std::ios::binary);
-    const uint32_t dataBytes = samples * 2;
-    out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, rate);
-    put32(out, rate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    for (int16_t s : pcm) put16(out, static_cast<uint16_t>(s));
-    return out ? 0 : 1;
+    return wavfile::writeMono16(argv[1], rate, pcm) ? 0 : 1;
 }
