@@ -13,15 +13,6 @@
 namespace lumora::testing {
 namespace {
 
-// A node of a plug-in's own type, as an audio piece is.
-class PluginNode : public VariableBase {
-public:
-    PluginNode(std::string nodeType, int nodeId) {
-        type = std::move(nodeType);
-        id = nodeId;
-    }
-};
-
 class Decifer : public ScriptFixture {
 protected:
     void SetUp() override {

@@ -12,14 +12,6 @@
 namespace lumora::testing {
 namespace {
 
-class PluginNode : public VariableBase {
-public:
-    PluginNode(std::string nodeType, int nodeId) {
-        type = std::move(nodeType);
-        id = nodeId;
-    }
-};
-
 // Content written as child elements, and the menus and items references reach in both forms.
 class ElementForm : public ScriptFixture {
 protected:

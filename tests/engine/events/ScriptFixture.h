@@ -55,6 +55,15 @@ inline std::string textOf(const FunctionBase::Arguments& arguments, size_t slot)
 // holding the actions "test-log" (logs its first argument's text), "test-raise" (raises the event
 // named by its first argument with the node of its second, or none) and the condition
 // "test-holds" (logs, then holds when its first argument's text is "yes").
+// A node of a plug-in's own type, as an audio piece is.
+class PluginNode : public VariableBase {
+public:
+    PluginNode(std::string nodeType, int nodeId) {
+        type = std::move(nodeType);
+        id = nodeId;
+    }
+};
+
 class ScriptFixture : public ::testing::Test {
 protected:
     void SetUp() override {
