@@ -69,6 +69,30 @@ void arrow(Painter& p, bool right) {
     cairo_restore(cr);
 }
 
+// A heart with an arrow on it: down to keep this outfit, up to bring one back.
+void heartWithArrow(Painter& p, bool up) {
+    p.shape(
+        [](cairo_t* k) {
+            cairo_move_to(k, 48, 74);
+            cairo_curve_to(k, 14, 52, 22, 18, 48, 34);
+            cairo_curve_to(k, 74, 18, 82, 52, 48, 74);
+            cairo_close_path(k);
+        },
+        Color::hex(0xFF6F91), Color::hex(0xB0244A), 4);
+    if (up)
+        p.limb(48, 46, 48, 64, 6, kWhite, kWhite, 0);
+    else
+        p.limb(48, 38, 48, 56, 6, kWhite, kWhite, 0);
+    p.shape(
+        [up](cairo_t* k) {
+            cairo_move_to(k, 38, up ? 50 : 52);
+            cairo_line_to(k, 58, up ? 50 : 52);
+            cairo_line_to(k, 48, up ? 38 : 64);
+            cairo_close_path(k);
+        },
+        kWhite, kWhite, 0);
+}
+
 }  // namespace
 
 void writeButtonArt(AssetWriter& w) {
@@ -120,46 +144,8 @@ void writeButtonArt(AssetWriter& w) {
     });
     button("next", Color::hex(0xFFB15C), [](Painter& p) { arrow(p, true); });
     button("previous", Color::hex(0xFFB15C), [](Painter& p) { arrow(p, false); });
-    button("save", Color::hex(0x7FD89A), [](Painter& p) {
-        // A heart with a downward arrow: keep this outfit.
-        p.shape(
-            [](cairo_t* k) {
-                cairo_move_to(k, 48, 74);
-                cairo_curve_to(k, 14, 52, 22, 18, 48, 34);
-                cairo_curve_to(k, 74, 18, 82, 52, 48, 74);
-                cairo_close_path(k);
-            },
-            Color::hex(0xFF6F91), Color::hex(0xB0244A), 4);
-        p.limb(48, 38, 48, 56, 6, kWhite, kWhite, 0);
-        p.shape(
-            [](cairo_t* k) {
-                cairo_move_to(k, 38, 52);
-                cairo_line_to(k, 58, 52);
-                cairo_line_to(k, 48, 64);
-                cairo_close_path(k);
-            },
-            kWhite, kWhite, 0);
-    });
-    button("load", Color::hex(0x9FC7FF), [](Painter& p) {
-        // A heart with an upward arrow: bring an outfit back.
-        p.shape(
-            [](cairo_t* k) {
-                cairo_move_to(k, 48, 74);
-                cairo_curve_to(k, 14, 52, 22, 18, 48, 34);
-                cairo_curve_to(k, 74, 18, 82, 52, 48, 74);
-                cairo_close_path(k);
-            },
-            Color::hex(0xFF6F91), Color::hex(0xB0244A), 4);
-        p.limb(48, 46, 48, 64, 6, kWhite, kWhite, 0);
-        p.shape(
-            [](cairo_t* k) {
-                cairo_move_to(k, 38, 50);
-                cairo_line_to(k, 58, 50);
-                cairo_line_to(k, 48, 38);
-                cairo_close_path(k);
-            },
-            kWhite, kWhite, 0);
-    });
+    button("save", Color::hex(0x7FD89A), [](Painter& p) { heartWithArrow(p, false); });
+    button("load", Color::hex(0x9FC7FF), [](Painter& p) { heartWithArrow(p, true); });
     button("photo", Color::hex(0xB39DDB), [](Painter& p) {
         p.shape([](cairo_t* k) { roundedRect(k, 20, 32, 56, 40, 9); }, Color::hex(0x5C6BC0), Color::hex(0x283593), 4);
         p.shape([](cairo_t* k) { roundedRect(k, 38, 25, 20, 10, 3); }, Color::hex(0x5C6BC0), Color::hex(0x283593), 4);
