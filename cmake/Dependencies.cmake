@@ -16,6 +16,8 @@ find_package(Threads REQUIRED)
 if(WOB_TESTS)
   find_package(GTest REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  # zlib's checksums are the reference the tests hold our own against.
+  find_package(ZLIB REQUIRED)
 endif()
 if(WOB_BENCH)
   find_package(benchmark REQUIRED)

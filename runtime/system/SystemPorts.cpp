@@ -27,6 +27,7 @@ struct Ports {
     std::shared_ptr<ShareSheet> share;
     std::shared_ptr<RatingPrompt> rating;
     std::shared_ptr<LocalNotifications> notifications;
+    std::shared_ptr<NetworkInfo> network;
 };
 
 Ports& ports() {
@@ -49,6 +50,8 @@ LocalNotifications& SystemPorts::localNotifications() {
     return portOf<LocalNotifications, UnsupportedLocalNotifications>(ports().notifications);
 }
 
+NetworkInfo& SystemPorts::networkInfo() { return portOf<NetworkInfo, UnsupportedNetworkInfo>(ports().network); }
+
 void SystemPorts::setLinkOpener(std::shared_ptr<LinkOpener> port) { ports().link = std::move(port); }
 void SystemPorts::setPhotoLibrary(std::shared_ptr<PhotoLibrary> port) { ports().photos = std::move(port); }
 void SystemPorts::setShareSheet(std::shared_ptr<ShareSheet> port) { ports().share = std::move(port); }
@@ -56,6 +59,7 @@ void SystemPorts::setRatingPrompt(std::shared_ptr<RatingPrompt> port) { ports().
 void SystemPorts::setLocalNotifications(std::shared_ptr<LocalNotifications> port) {
     ports().notifications = std::move(port);
 }
+void SystemPorts::setNetworkInfo(std::shared_ptr<NetworkInfo> port) { ports().network = std::move(port); }
 void SystemPorts::reset() { ports() = Ports{}; }
 
 void SystemPorts::installDesktop(EventLoop& loop, const std::string& storageFolder) {

@@ -3,6 +3,7 @@
 
 #include "runtime/system/LinkOpener.h"
 #include "runtime/system/LocalNotifications.h"
+#include "runtime/system/NetworkInfo.h"
 #include "runtime/system/PhotoLibrary.h"
 #include "runtime/system/RatingPrompt.h"
 #include "runtime/system/ShareSheet.h"
@@ -11,8 +12,8 @@ namespace rt {
 
 // The application's connections to the device's own services. Each starts as the stand-in
 // for a device without that service: links are only recorded, the photo library refuses,
-// share sheet, rating prompt and local notifications report that they are not supported. The
-// desktop host installs what the desktop has; tests install recording fakes.
+// share sheet, rating prompt, local notifications and network information report that they are
+// not supported. The desktop host installs what the desktop has; tests install recording fakes.
 class SystemPorts {
 public:
     static LinkOpener& linkOpener();
@@ -20,6 +21,7 @@ public:
     static ShareSheet& shareSheet();
     static RatingPrompt& ratingPrompt();
     static LocalNotifications& localNotifications();
+    static NetworkInfo& networkInfo();
 
     // None puts the stand-in back.
     static void setLinkOpener(std::shared_ptr<LinkOpener> port);
@@ -27,10 +29,12 @@ public:
     static void setShareSheet(std::shared_ptr<ShareSheet> port);
     static void setRatingPrompt(std::shared_ptr<RatingPrompt> port);
     static void setLocalNotifications(std::shared_ptr<LocalNotifications> port);
+    static void setNetworkInfo(std::shared_ptr<NetworkInfo> port);
     // Every port back to its stand-in.
     static void reset();
     // What the desktop has: links go to the desktop's opener, pictures into the user's pictures
-    // folder (see UserFolders). The share sheet, rating prompt and notifications stay unsupported.
+    // folder (see UserFolders). The share sheet, rating prompt, notifications and network
+    // information stay unsupported.
     static void installDesktop(EventLoop& loop, const std::string& storageFolder);
 };
 

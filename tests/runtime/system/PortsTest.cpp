@@ -17,6 +17,8 @@ TEST(SystemPorts, StandInsReportNotSupported) {
     EXPECT_FALSE(SystemPorts::localNotifications().supported());
     EXPECT_FALSE(SystemPorts::localNotifications().schedule({}));
     EXPECT_FALSE(SystemPorts::photoLibrary().supported());
+    EXPECT_FALSE(SystemPorts::networkInfo().supported());
+    EXPECT_TRUE(SystemPorts::networkInfo().interfaces().empty());
 }
 
 TEST(SystemPorts, FakesRecordWhatTheyAreGiven) {
@@ -53,6 +55,7 @@ TEST(SystemPorts, DesktopHasLinksAndPicturesOnly) {
     EXPECT_EQ(photos->folder(), UserFolders("/store").pictures());
     EXPECT_FALSE(SystemPorts::shareSheet().supported());
     EXPECT_FALSE(SystemPorts::localNotifications().supported());
+    EXPECT_FALSE(SystemPorts::networkInfo().supported());
     SystemPorts::reset();
 }
 
