@@ -133,7 +133,7 @@ TEST_F(URLLoaderTest, ErrorOutcomes) {
         // Refused schemes never reach the network.
         {"file:///etc/hostname", {"securityError"}},
         {"ftp://127.0.0.1/file", {"securityError"}},
-        {"no scheme at all", {"securityError"}},
+        {"gopher://127.0.0.1/file", {"securityError"}},
         // A redirect to a refused scheme is not followed.
         {server.url("/redirect-ftp"), {"open", "status 302", "securityError"}},
     };
