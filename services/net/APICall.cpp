@@ -1,0 +1,106 @@
+#include "services/net/APICall.h"
+
+#include "runtime/core/EventLoop.h"
+#include "runtime/core/Trace.h"
+#include "runtime/net/Query.h"
+
+namespace services {
+
+namespace {
+std::string join(const std::string& baseAddress, const std::string& call, const std::vector<APIField>& fields,
+                 bool masking) {
+    std::string query;
+    for (const auto& f : fields) {
+        if (!query.empty()) query += "&";
+        query += masking && f.masked ? rt::percentEncode(f.name) + "=(" + f.name + ")" : rt::buildQuery({{f.name, f.value}});
+    }
+    return baseAddress + "/api/" + call + "?" + query;
+}
+
+std::string errorText(const nlohmann::json& details) {
+    if (!details.is_object() || !details.contains("error")) return "";
+    const auto& e = details["error"];
+    return e.is_string() ? e.get<std::string>() : e.dump();
+}
+}  // namespace
+
+APICall::APICall() {
+    onError = [](const nlohmann::json& details) { rt::Trace::trace("[APICall] Error " + errorText(details)); };
+}
+
+std::string APICall::address(const std::string& baseAddress, const std::string& call,
+                             const std::vector<APIField>& fields) {
+    return join(baseAddress, call, fields, false);
+}
+
+std::string APICall::tracedAddress(const std::string& baseAddress, const std::string& call,
+                                   const std::vector<APIField>& fields) {
+    return join(baseAddress, call, fields, true);
+}
+
+void APICall::send(const std::string& baseAddress, const std::string& call, const std::vector<APIField>& fields) {
+    self_ = shared_from_this();
+    address_ = address(baseAddress, call, fields);
+    tracedAddress_ = tracedAddress(baseAddress, call, fields);
+    rt::EventLoop* loop = rt::EventLoop::current();
+    if (baseAddress.empty()) {
+        rt::Trace::trace("[APICall] No address for " + call + "; nothing is sent");
+        if (loop)
+            loop->post([this] { failed(NO_ADDRESS); });
+        else
+            failed(NO_ADDRESS);
+        return;
+    }
+    rt::Trace::trace("[APICall] " + tracedAddress_);
+    loader_ = std::make_shared<rt::URLLoader>();
+    loader_->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) {
+        const rt::Value& data = loader_->data();
+        replied(data.text() ? *data.text() : std::string());
+    });
+    for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR}) {
+        loader_->addEventListener(type, [this](rt::Event& e) {
+            auto* err = e.as<rt::ErrorEvent>();
+            failed(err ? err->text : std::string("request failed"));
+        });
+    }
+    loader_->load(rt::URLRequest(address_));
+}
+
+void APICall::replied(const std::string& text) {
+    responded = true;
+    nlohmann::json reply = text.size() <= kMaxReplyBytes ? nlohmann::json::parse(text, nullptr, false)
+                                                         : nlohmann::json(nlohmann::json::value_t::discarded);
+    if (reply.is_discarded() || reply.is_null()) {
+        failed(text.size() <= kMaxReplyBytes ? NOT_JSON : "reply is too large");
+        return;
+    }
+    if (reply.is_object() && reply.contains("error")) {
+        error = true;
+        errorDetails = reply;
+        response = nullptr;
+        if (onError) onError(errorDetails);
+    } else {
+        response = reply;
+        if (onSuccess) onSuccess(response);
+    }
+    finish();
+}
+
+void APICall::failed(const std::string& text) {
+    // The runtime's error texts name the address; the trace form keeps the device id out.
+    std::string shown = text;
+    for (size_t at = shown.find(address_); !address_.empty() && at != std::string::npos; at = shown.find(address_, at))
+        shown.replace(at, address_.size(), tracedAddress_);
+    error = true;
+    errorDetails = {{"error", shown}};
+    if (onError) onError(errorDetails);
+    finish();
+}
+
+void APICall::finish() {
+    auto keep = std::move(self_);
+    if (!keep) return;
+    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->post([keep] {});
+}
+
+}  // namespace services
