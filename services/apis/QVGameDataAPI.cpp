@@ -7,13 +7,13 @@
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/dynamic/Value.h"
+#include "qvgamewrapper/ServiceAddresses.h"
 #include "services/net/APICall.h"
 
 namespace services {
 
 namespace {
 struct State {
-    std::string serviceAddress;
     std::string gameId;
     std::string deviceId;
     std::string context;
@@ -44,7 +44,7 @@ void send(const std::string& call, std::vector<APIField> fields, QVGameDataAPI::
     // callbacks ignores its outcome.
     request->onSuccess = std::move(onSuccess);
     request->onError = std::move(onError);
-    request->send(s.serviceAddress, call, fields);
+    request->send(qvgamewrapper::ServiceAddresses::get(qvgamewrapper::ServiceAddresses::kGameData), call, fields);
 }
 }  // namespace
 
@@ -58,9 +58,6 @@ void QVGameDataAPI::init(const std::string& gameId, const std::string& deviceId,
     s.mainGameId = gameId;
     s.initialized = true;
 }
-
-void QVGameDataAPI::setServiceAddress(std::string baseAddress) { state().serviceAddress = std::move(baseAddress); }
-const std::string& QVGameDataAPI::serviceAddress() { return state().serviceAddress; }
 
 void QVGameDataAPI::logStat(int32_t stat, const std::string& data, Handler onSuccess, Handler onError) {
     std::vector<APIField> fields{{"stat", std::to_string(stat)}};

@@ -9,7 +9,9 @@ namespace services {
 
 // The client of the publisher's game-data service: numbered statistics, e-mail subscriptions
 // and, in combo mode, the time spent in each sub-game. Every request reports the game id, the
-// device id and the store context; requests are independent and never retried.
+// device id and the store context; requests are independent and never retried. The service's
+// base address is the service address "gameData"; when it is empty, requests send nothing and
+// fail with "no address" on a later frame.
 class QVGameDataAPI {
 public:
     using Handler = std::function<void(const nlohmann::json&)>;
@@ -33,11 +35,6 @@ public:
     static void init(const std::string& gameId, const std::string& deviceId, const std::string& context,
                      bool comboGame = false);
 
-    // The service's base address, without a closing "/". Empty (the default): requests send
-    // nothing and fail with "no address" on a later frame.
-    static void setServiceAddress(std::string baseAddress);
-    static const std::string& serviceAddress();
-
     // Sends "logStat" with game_id, device, context, stat and, when not empty, data. Throws
     // rt::ScriptError NOT_INITIALIZED, sending nothing, before init.
     static void logStat(int32_t stat, const std::string& data = "", Handler onSuccess = nullptr,
@@ -58,7 +55,7 @@ public:
     static const std::string& context();
     static bool comboGame();
 
-    // Back to the state before init, with no service address (tests).
+    // Back to the state before init (tests).
     static void reset();
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/core/Trace.h"
+#include "qvgamewrapper/ServiceAddresses.h"
 #include "runtime/net/HttpClient.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/services/apis/GameDataServer.h"
@@ -24,11 +25,19 @@ protected:
         client.setTimeouts({2000, 5000});
         rt::HttpClient::setCurrent(&client);
         QVGameDataAPI::reset();
-        QVGameDataAPI::setServiceAddress(server.base());
+        useAddress(server.base());
     }
     ~QVGameDataAPITest() override {
         QVGameDataAPI::reset();
+        qvgamewrapper::ServiceAddresses::reset();
         rt::HttpClient::setCurrent(nullptr);
+    }
+
+    // The game-data address as a descriptor gives it.
+    static void useAddress(const std::string& base) {
+        ASSERT_TRUE(qvgamewrapper::ServiceAddresses::load("<application><services><gameData>" + base +
+                                                          "</gameData></services></application>"));
+        ASSERT_EQ(qvgamewrapper::ServiceAddresses::get("gameData"), base);
     }
 
     // Runs frames until `done` holds. The server answers on its own thread, so each frame also
@@ -164,9 +173,9 @@ TEST_F(QVGameDataAPITest, RepliesAndFailuresReachTheirCallbacks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.reply(c.body, c.status);
-        QVGameDataAPI::setServiceAddress(c.base == "(server)"    ? server.base()
-                                         : c.base == "(refused)" ? testing::GameDataServer::refusedBase()
-                                                                 : c.base);
+        useAddress(c.base == "(server)"    ? server.base()
+                   : c.base == "(refused)" ? testing::GameDataServer::refusedBase()
+                                           : c.base);
         const size_t before = server.requestCount();
         Outcome outcome;
         QVGameDataAPI::logStat(1, "", outcome.success(), outcome.error());
@@ -189,10 +198,10 @@ TEST_F(QVGameDataAPITest, ACallWithoutCallbacksIgnoresItsOutcomeWithoutATrace) {
     server.reply(R"({"error":"x"})");
     QVGameDataAPI::logStat(1);
     EXPECT_TRUE(pumpUntil([&] { return server.requestCount() == 1 && client.activeCount() == 0; }));
-    QVGameDataAPI::setServiceAddress(testing::GameDataServer::refusedBase());
+    useAddress(testing::GameDataServer::refusedBase());
     QVGameDataAPI::subscribe("a@example.com");
     EXPECT_TRUE(settle());
-    QVGameDataAPI::setServiceAddress("");
+    useAddress("");
     QVGameDataAPI::logStat(1);
     runtime.loop.runFrame();
     runtime.loop.runFrame();
