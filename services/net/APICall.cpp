@@ -20,7 +20,7 @@ std::string join(const std::string& baseAddress, const std::string& call, const 
 std::string errorText(const nlohmann::json& details) {
     if (!details.is_object() || !details.contains("error")) return "";
     const auto& e = details["error"];
-    return e.is_string() ? e.get<std::string>() : e.dump();
+    return e.is_string() ? e.get<std::string>() : e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 }  // namespace
 
@@ -39,18 +39,17 @@ std::string APICall::tracedAddress(const std::string& baseAddress, const std::st
 }
 
 void APICall::send(const std::string& baseAddress, const std::string& call, const std::vector<APIField>& fields) {
-    self_ = shared_from_this();
     address_ = address(baseAddress, call, fields);
     tracedAddress_ = tracedAddress(baseAddress, call, fields);
-    rt::EventLoop* loop = rt::EventLoop::current();
     if (baseAddress.empty()) {
         rt::Trace::trace("[APICall] No address for " + call + "; nothing is sent");
-        if (loop)
-            loop->post([this] { failed(NO_ADDRESS); });
+        if (rt::EventLoop* loop = rt::EventLoop::current())
+            loop->post([self = shared_from_this()] { self->failed(NO_ADDRESS); });
         else
             failed(NO_ADDRESS);
         return;
     }
+    self_ = shared_from_this();
     rt::Trace::trace("[APICall] " + tracedAddress_);
     loader_ = std::make_shared<rt::URLLoader>();
     loader_->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) {

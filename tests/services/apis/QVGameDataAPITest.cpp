@@ -12,6 +12,7 @@
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "runtime/net/HttpClient.h"
 #include "tests/services/ServiceTestSupport.h"
+#include "services/net/APICall.h"
 #include "tests/services/apis/GameDataServer.h"
 
 namespace services {
@@ -254,6 +255,15 @@ TEST_F(QVGameDataAPITest, OutsideComboModeSubGamesSendNothing) {
     QVGameDataAPI::logStat(1);
     EXPECT_TRUE(pumpUntil([&] { return server.requestCount() == 1 && client.activeCount() == 0; }));
     EXPECT_EQ(server.requests()[0].target, "/api/logStat?game_id=MAIN&device=D&context=C&stat=1");
+}
+
+TEST_F(QVGameDataAPITest, ARequestOfItsOwnTracesItsError) {
+    rt::TraceCapture capture;
+    server.reply(R"({"error":"bad stat"})");
+    auto request = std::make_shared<APICall>();
+    request->send(server.base(), "logStat", {{"stat", "99"}});
+    request.reset();  // the request keeps itself alive until it is answered
+    EXPECT_TRUE(pumpUntil([&] { return capture.contains("[APICall] Error bad stat"); }));
 }
 
 }  // namespace
