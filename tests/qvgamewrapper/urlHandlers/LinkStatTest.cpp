@@ -39,12 +39,13 @@ protected:
 
     // The service runs on its own thread: each frame gives it a moment; the cap keeps a broken
     // case from hanging.
+    // Also waits for the reply, so no request is left running when the test ends.
     bool pumpUntilRequests(size_t count) {
-        for (int i = 0; i < 5'000 && server.requestCount() < count; ++i) {
+        for (int i = 0; i < 5'000 && (server.requestCount() < count || client.activeCount() > 0); ++i) {
             loop.runFrame();
             ::poll(nullptr, 0, 1);
         }
-        return server.requestCount() >= count;
+        return server.requestCount() >= count && client.activeCount() == 0;
     }
 
     services::testing::GameDataServer server;
