@@ -1,6 +1,12 @@
 #include "runtime/storage/FileStore.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "runtime/storage/SafePath.h"
@@ -32,22 +38,47 @@ bool FileStore::isFolder(std::string_view relative) const {
     return p && fs::is_directory(*p, ec);
 }
 
-std::optional<Bytes> FileStore::readFile(const fs::path& path, std::string* error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        if (error) *error = path.string() + " is a folder";
+std::optional<Bytes> FileStore::readFile(const fs::path& path, std::string* error, uint64_t maxBytes) {
+    auto refuse = [&](const std::string& text) -> std::optional<Bytes> {
+        if (error) *error = text;
         return std::nullopt;
+    };
+    // Looked at before opening, so that opening has no effect of its own (a pipe would wait
+    // for a writer, a device might act); looked at again on the opened file, which is the one
+    // read.
+    auto check = [&](const struct stat& st) -> std::string {
+        if (S_ISDIR(st.st_mode)) return path.string() + " is a folder";
+        if (!S_ISREG(st.st_mode)) return path.string() + " is not a regular file";
+        if (static_cast<uint64_t>(st.st_size) > maxBytes)
+            return path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return {};
+    };
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return refuse("cannot open " + path.string() + ": " + std::strerror(errno));
+    if (auto why = check(st); !why.empty()) return refuse(why);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return refuse("cannot open " + path.string() + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) return refuse("cannot read " + path.string() + ": " + std::strerror(errno));
+    if (auto why = check(st); !why.empty()) return refuse(why);
+    // The file may grow while it is read: one byte past the limit is enough to know.
+    Bytes data(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), maxBytes) + 1));
+    size_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (done > maxBytes) return refuse(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+            data.resize(std::min<size_t>(data.size() * 2, static_cast<size_t>(maxBytes) + 1));
+        }
+        ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse("cannot read " + path.string() + ": " + std::strerror(errno));
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string();
-        return std::nullopt;
-    }
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
-        return std::nullopt;
-    }
+    data.resize(done);
     return data;
 }
 

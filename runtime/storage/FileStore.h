@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,8 +35,14 @@ public:
 
     const std::string& lastError() const { return lastError_; }
 
+    // What a whole-file read takes at most unless told otherwise.
+    static constexpr uint64_t kMaxFileBytes = 256ull << 20;
+
     // Whole-file reads of an absolute path, for the runtime's own use (paths already checked).
-    static std::optional<Bytes> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+    // Only regular files are read (a link is followed to one); a folder, a device, a pipe or a
+    // file larger than `maxBytes` is refused without reading it.
+    static std::optional<Bytes> readFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                         uint64_t maxBytes = kMaxFileBytes);
 
 private:
     std::optional<std::filesystem::path> checked(std::string_view relative) const;

@@ -83,8 +83,10 @@ std::shared_ptr<DynamicObject> SharedObjectStore::readFile(const std::string& na
         Trace::trace("Storage: \"" + name + "\" is blocked by the folder " + file.string() + "; starting empty");
         return std::make_shared<DynamicObject>();
     }
+    // Too large, not a regular file (a device, a pipe, a link to one) or not one JSON object:
+    // kept aside, unread, and never written back in another form.
     std::string error;
-    auto bytes = FileStore::readFile(file, &error);
+    auto bytes = FileStore::readFile(file, &error, kMaxObjectFileBytes);
     if (bytes) {
         auto data = ValueJson::read(std::string(bytes->begin(), bytes->end()), &error);
         if (data) return *data;
@@ -94,7 +96,7 @@ std::shared_ptr<DynamicObject> SharedObjectStore::readFile(const std::string& na
     fs::path aside;
     for (int n = 1;; ++n) {
         aside = folder_ / (name + ".json.corrupt-" + std::to_string(n));
-        if (!fs::exists(aside, ec)) break;
+        if (!fs::exists(fs::symlink_status(aside, ec))) break;  // a kept link counts, even a broken one
     }
     fs::rename(file, aside, ec);
     Trace::trace("Storage: \"" + name + "\" could not be read (" + error + "); " +

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,15 +13,18 @@ namespace rt {
 // The named local storage objects of one folder: each object is the file
 // <folder>/<name>.json, a JSON object of its keys, replaced atomically by each flush.
 //   - A missing file opens as an empty object.
-//   - A file that cannot be read as a JSON object is moved aside to
-//     <name>.json.corrupt-<n> (kept, never deleted), a trace line says so, and the object
-//     starts empty.
+//   - A file that cannot be read as a JSON object (see ValueJson::read), one larger than
+//     kMaxObjectFileBytes and anything that is not a regular file (a device, a pipe, a link to
+//     one) is moved aside unread to <name>.json.corrupt-<n> (kept as it is, never deleted), a
+//     trace line says so, and the object starts empty.
 //   - Temporary files of writes that never finished are removed when the store is created.
 //   - Names are letters, digits, ".", "-" and "_", not starting with "." and without "..";
 //     any other name is refused with a trace line and gives an object that is never written.
 // Opening the same name twice gives the same object while it is in use.
 class SharedObjectStore {
 public:
+    static constexpr uint64_t kMaxObjectFileBytes = 16ull << 20;
+
     explicit SharedObjectStore(std::filesystem::path folder, std::shared_ptr<AtomicWriter> writer = nullptr);
     ~SharedObjectStore();
     SharedObjectStore(const SharedObjectStore&) = delete;

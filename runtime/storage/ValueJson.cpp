@@ -10,7 +10,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = ValueJson::kMaxDepth;
 
 void note(std::string* skipped, const std::string& path) {
     if (!skipped) return;
@@ -18,19 +18,18 @@ void note(std::string* skipped, const std::string& path) {
     *skipped += path;
 }
 
-Json toJson(const Value& v, const std::string& path, std::string* skipped, int depth);
+// `level` is the nesting level a list or object at this place would have, the stored object
+// itself being level 1. Lists and objects past kMaxDepth are written as null and named, so
+// that everything written reads back.
+Json toJson(const Value& v, const std::string& path, std::string* skipped, int level);
 
-Json objectToJson(const DynamicObject& o, const std::string& path, std::string* skipped, int depth) {
+Json objectToJson(const DynamicObject& o, const std::string& path, std::string* skipped, int level) {
     Json j = Json::object();
-    for (const auto& key : o.keys()) j[key] = toJson(o.get(key), path.empty() ? key : path + "." + key, skipped, depth + 1);
+    for (const auto& key : o.keys()) j[key] = toJson(o.get(key), path.empty() ? key : path + "." + key, skipped, level + 1);
     return j;
 }
 
-Json toJson(const Value& v, const std::string& path, std::string* skipped, int depth) {
-    if (depth > kMaxDepth) {
-        note(skipped, path);
-        return nullptr;
-    }
+Json toJson(const Value& v, const std::string& path, std::string* skipped, int level) {
     switch (v.kind()) {
         case Value::Kind::Undefined:
         case Value::Kind::Null: return nullptr;
@@ -43,14 +42,16 @@ Json toJson(const Value& v, const std::string& path, std::string* skipped, int d
         }
         case Value::Kind::Text: return *v.text();
         case Value::Kind::List: {
+            if (level > kMaxDepth) break;
             Json a = Json::array();
             const auto& list = *v.list();
             for (size_t i = 0; i < list.size(); ++i)
-                a.push_back(toJson(list[i], path + "[" + std::to_string(i) + "]", skipped, depth + 1));
+                a.push_back(toJson(list[i], path + "[" + std::to_string(i) + "]", skipped, level + 1));
             return a;
         }
         case Value::Kind::Object:
-            if (auto o = std::dynamic_pointer_cast<DynamicObject>(v.object())) return objectToJson(*o, path, skipped, depth);
+            if (level > kMaxDepth) break;
+            if (auto o = std::dynamic_pointer_cast<DynamicObject>(v.object())) return objectToJson(*o, path, skipped, level);
             break;
         default: break;
     }
@@ -58,55 +59,109 @@ Json toJson(const Value& v, const std::string& path, std::string* skipped, int d
     return nullptr;
 }
 
-Value fromJson(const Json& j, int depth) {
-    if (depth > kMaxDepth) return Value::null();
-    switch (j.type()) {
-        case Json::value_t::boolean: return Value(j.get<bool>());
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: {
-            if (j.is_number_unsigned()) {
-                auto u = j.get<uint64_t>();
-                if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return Value(static_cast<int32_t>(u));
-                return Value(static_cast<double>(u));
-            }
-            auto i = j.get<int64_t>();
-            if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
-                return Value(static_cast<int32_t>(i));
-            return Value(static_cast<double>(i));
-        }
-        case Json::value_t::number_float: return Value(j.get<double>());
-        case Json::value_t::string: return Value(j.get<std::string>());
-        case Json::value_t::array: {
-            ValueList list;
-            for (const auto& e : j) list.push_back(fromJson(e, depth + 1));
-            return Value(std::move(list));
-        }
-        case Json::value_t::object: {
-            auto o = std::make_shared<DynamicObject>();
-            for (auto it = j.begin(); it != j.end(); ++it) o->set(it.key(), fromJson(it.value(), depth + 1));
-            return Value(std::static_pointer_cast<Object>(o));
-        }
-        default: return Value::null();
+// Builds the stored object straight from the parser's events, so nesting past the limit
+// stops the parse at once instead of building a tree first.
+class ValueBuilder {
+public:
+    using number_integer_t = int64_t;
+    using number_unsigned_t = uint64_t;
+    using number_float_t = double;
+    using string_t = std::string;
+    using binary_t = Json::binary_t;
+
+    bool null() { return add(Value::null()); }
+    bool boolean(bool b) { return add(Value(b)); }
+    bool number_integer(int64_t i) {
+        if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+            return add(Value(static_cast<int32_t>(i)));
+        return add(Value(static_cast<double>(i)));
     }
-}
+    bool number_unsigned(uint64_t u) {
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return add(Value(static_cast<int32_t>(u)));
+        return add(Value(static_cast<double>(u)));
+    }
+    bool number_float(double d, const std::string&) { return add(Value(d)); }
+    bool string(std::string& s) { return add(Value(std::move(s))); }
+    bool binary(binary_t&) { return add(Value::null()); }
+    bool key(std::string& k) {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool start_object(size_t) {
+        auto o = std::make_shared<DynamicObject>();
+        if (!open(Value(std::static_pointer_cast<Object>(o)))) return false;
+        stack_.back().object = std::move(o);
+        return true;
+    }
+    bool start_array(size_t) {
+        if (stack_.empty()) return refuse("not a JSON object");
+        auto l = std::make_shared<ValueList>();
+        if (!open(Value(l))) return false;
+        stack_.back().list = std::move(l);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception&) {
+        return refuse("not valid JSON (at byte " + std::to_string(position) + ")");
+    }
+
+    std::shared_ptr<DynamicObject> root;
+    std::string problem;
+
+private:
+    struct Frame {
+        std::shared_ptr<DynamicObject> object;
+        std::shared_ptr<ValueList> list;
+        std::string key;
+    };
+    bool refuse(const std::string& why) {
+        if (problem.empty()) problem = why;
+        return false;
+    }
+    bool add(Value v) {
+        if (stack_.empty()) return refuse("not a JSON object");
+        Frame& f = stack_.back();
+        if (f.list)
+            f.list->push_back(std::move(v));
+        else
+            f.object->set(f.key, v);
+        return true;
+    }
+    bool open(Value container) {
+        if (stack_.size() >= static_cast<size_t>(kMaxDepth))
+            return refuse("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (!stack_.empty() && !add(std::move(container))) return false;
+        stack_.emplace_back();
+        return true;
+    }
+    bool close() {
+        if (stack_.size() == 1) root = stack_.back().object;
+        stack_.pop_back();
+        return true;
+    }
+    std::vector<Frame> stack_;
+};
 
 }  // namespace
 
 std::string ValueJson::write(const DynamicObject& object, std::string* skipped) {
-    return objectToJson(object, "", skipped, 0).dump(1, '\t', false, Json::error_handler_t::replace);
+    return objectToJson(object, "", skipped, 1).dump(1, '\t', false, Json::error_handler_t::replace);
 }
 
 std::optional<std::shared_ptr<DynamicObject>> ValueJson::read(const std::string& text, std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    // The parser takes a zero byte for the end of the text; JSON never holds one, so one
+    // anywhere means bytes the parse would pass over unread.
+    if (size_t zero = text.find('\0'); zero != std::string::npos) {
+        if (error) *error = "not valid JSON (a zero byte at byte " + std::to_string(zero) + ")";
         return std::nullopt;
     }
-    if (!j.is_object()) {
-        if (error) *error = "not a JSON object";
+    ValueBuilder builder;
+    if (!Json::sax_parse(text, &builder) || !builder.root) {
+        if (error) *error = builder.problem.empty() ? "not a JSON object" : builder.problem;
         return std::nullopt;
     }
-    return std::dynamic_pointer_cast<DynamicObject>(fromJson(j, 0).object());
+    return builder.root;
 }
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "runtime/storage/AppFolders.h"
@@ -75,6 +77,47 @@ TEST(FileStore, PathsLeavingTheFolderAreRefused) {
         EXPECT_FALSE(files.remove(p));
     }
     EXPECT_EQ(dir.read("outside.txt"), "secret");
+}
+
+TEST(FileStore, OnlyRegularFilesWithinTheirBudgetAreRead) {
+    test::TempFolder dir;
+    dir.write("four.txt", "1234");
+    dir.write("five.txt", "12345");
+    fs::create_symlink(dir / "four.txt", dir / "link-to-file");
+    fs::create_symlink("/dev/zero", dir / "link-to-zero");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    struct Case {
+        const char* name;
+        const char* text;  // what is read, or null when refused
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"four.txt", "1234", ""},
+        {"link-to-file", "1234", ""},
+        {"five.txt", nullptr, "is larger than 4 bytes"},
+        {"link-to-zero", nullptr, "is not a regular file"},
+        {"pipe", nullptr, "is not a regular file"},
+        {"folder", nullptr, "is a folder"},
+        {"missing", nullptr, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto bytes = FileStore::readFile(dir / c.name, &error, 4);
+        if (c.text) {
+            ASSERT_TRUE(bytes) << error;
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.text);
+        } else {
+            EXPECT_FALSE(bytes);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+    // The store's own reads refuse the same special files.
+    FileStore files(dir.path());
+    EXPECT_FALSE(files.readBytes("link-to-zero"));
+    EXPECT_FALSE(files.readBytes("pipe"));
+    EXPECT_EQ(*files.readText("five.txt"), "12345");
 }
 
 TEST(AppFolders, AddressesResolveOnlyInsideTheFolders) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 #include "runtime/core/Trace.h"
 #include "runtime/storage/SharedObjectStore.h"
@@ -94,6 +98,119 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndKept) {
     store.open("truncated");
     EXPECT_EQ(dir.read("truncated.json.corrupt-1"), "{\"a\": 1,");
     EXPECT_EQ(dir.read("truncated.json.corrupt-2"), "{");
+}
+
+// `levels` objects, each the value "a" of the one around it, the innermost holding 1.
+std::string nestedObjects(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "{\"a\":";
+    return text + "1" + std::string(static_cast<size_t>(levels), '}');
+}
+
+TEST_F(SharedObjectTest, OversizedSpecialAndTrailingJunkFilesAreSetAsideAsTheyAre) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::string reason;
+    };
+    auto text = [](std::string content) {
+        return [content](const fs::path& p) { std::ofstream(p, std::ios::binary) << content; };
+    };
+    const std::vector<Case> cases = {
+        {"oversized",
+         [](const fs::path& p) {
+             // Valid JSON, then holes: one byte over 16 MiB without using the disk.
+             std::ofstream(p, std::ios::binary) << "{\"a\":1}";
+             fs::resize_file(p, (16u << 20) + 1);
+         },
+         "larger than 16777216 bytes"},
+        {"zeroLink", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"zeroThenMore", text(std::string("{\"a\":1}\0{\"b\":2}", 16)), "zero byte at byte 7"},
+        {"trailingZero", text(std::string("{\"a\":1}\n\0", 9)), "zero byte at byte 8"},
+        {"trailingText", text("{\"a\":1} {\"b\":2}"), "not valid JSON"},
+        {"objectsTooDeep", text(nestedObjects(65)), "nested deeper than 64 levels"},
+        {"listsTooDeep", text("{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}"),
+         "nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / (c.name + ".json");
+        c.make(file);
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        const std::string content = S_ISREG(before.st_mode) && before.st_size < 1000 ? dir.read(c.name + ".json") : "";
+        {
+            TraceCapture trace;
+            SharedObjectStore store(dir.path());
+            auto so = store.open(c.name);
+            EXPECT_EQ(so->data()->size(), 0u) << "nothing of the file is read as data";
+            EXPECT_TRUE(trace.contains(c.reason)) << trace.traceText();
+            EXPECT_TRUE(trace.contains("kept as " + c.name + ".json.corrupt-1")) << trace.traceText();
+            so->data()->set("fresh", Value(1));
+            EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+        }
+        // The very file that was there, unchanged: same inode, kind, size and bytes.
+        const fs::path kept = dir / (c.name + ".json.corrupt-1");
+        struct stat after {};
+        ASSERT_EQ(::lstat(kept.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        if (!content.empty()) {
+            EXPECT_EQ(dir.read(c.name + ".json.corrupt-1"), content);
+        }
+        if (S_ISLNK(after.st_mode)) {
+            EXPECT_EQ(fs::read_symlink(kept), "/dev/zero");
+        }
+        EXPECT_EQ(SharedObjectStore(dir.path()).open(c.name)->data()->get("fresh").toInt(), 1);
+    }
+}
+
+TEST_F(SharedObjectTest, NestingUpToTheLimitIsWrittenAndReadBack) {
+    // Sixty-four levels read as they are.
+    dir.write("deep.json", nestedObjects(64));
+    {
+        SharedObjectStore store(dir.path());
+        auto so = store.open("deep");
+        std::shared_ptr<DynamicObject> level = so->data();
+        for (int i = 1; i < 64; ++i) {
+            ASSERT_TRUE(level) << "level " << i;
+            level = std::dynamic_pointer_cast<DynamicObject>(level->get("a").object());
+        }
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->get("a").toInt(), 1);
+        EXPECT_FALSE(fs::exists(dir / "deep.json.corrupt-1"));
+    }
+    // Seventy levels in memory: what lies past the sixty-fourth is written as null and named,
+    // so the file written reads back whole.
+    auto root = std::make_shared<DynamicObject>();
+    std::shared_ptr<DynamicObject> level = root;
+    std::string path;
+    for (int i = 2; i <= 70; ++i) {
+        auto inner = std::make_shared<DynamicObject>();
+        level->set("a", Value(std::static_pointer_cast<Object>(inner)));
+        level = inner;
+        if (i <= 65) path += path.empty() ? "a" : ".a";
+    }
+    level->set("a", Value(1));
+    {
+        TraceCapture trace;
+        SharedObjectStore store(dir.path());
+        auto so = store.open("written");
+        for (const auto& key : root->keys()) so->data()->set(key, root->get(key));
+        EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+        EXPECT_TRUE(trace.contains("cannot keep " + path + ";")) << trace.traceText();
+    }
+    SharedObjectStore store(dir.path());
+    auto back = store.open("written")->data();
+    EXPECT_FALSE(fs::exists(dir / "written.json.corrupt-1"));
+    int levels = 1;
+    for (auto o = back; o; o = std::dynamic_pointer_cast<DynamicObject>(o->get("a").object())) {
+        if (o->get("a").isNull()) break;
+        ++levels;
+    }
+    EXPECT_EQ(levels, 64);
 }
 
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused) {
