@@ -19,8 +19,17 @@ int spawnProcess(const std::vector<std::string>& argv, std::string* error) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The child keeps only its standard input, output and error: every other descriptor of
+    // this process (files, sockets, the display connection) is closed before the program runs,
+    // whether or not it was opened close-on-exec.
+    posix_spawn_file_actions_t actions;
+    int rc = ::posix_spawn_file_actions_init(&actions);
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc == 0) {
+        rc = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        if (rc == 0) rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
     if (rc != 0) {
         if (error) *error = "Cannot start " + argv[0] + ": " + std::strerror(rc);
         return -1;

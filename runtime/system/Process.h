@@ -5,7 +5,8 @@
 namespace rt {
 
 // Starts a program with an argument vector (argv[0] is looked up on PATH), never through a
-// shell. Returns the child's process id, or -1 with `error` set when it cannot be started.
+// shell. The child inherits standard input, output and error and no other descriptor.
+// Returns the child's process id, or -1 with `error` set when it cannot be started.
 int spawnProcess(const std::vector<std::string>& argv, std::string* error = nullptr);
 
 // Waits for a child started by spawnProcess and gives its exit status (-1 when it did not

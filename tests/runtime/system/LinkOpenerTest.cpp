@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "runtime/system/Process.h"
 #include "runtime/system/SystemPorts.h"
@@ -28,6 +35,65 @@ TEST(Process, ExitStatusAndMissingProgram) {
     EXPECT_EQ(spawnProcess({"wob-no-such-program"}, &error), -1);
     EXPECT_NE(error.find("wob-no-such-program"), std::string::npos);
     EXPECT_EQ(spawnProcess({}, &error), -1);
+}
+
+// Descriptors of this process that a child would receive unless the spawn closes them: a file,
+// both ends of a pipe, a socket pair and a duplicate, none of them close-on-exec.
+class InheritableDescriptors {
+public:
+    explicit InheritableDescriptors(const std::string& file) {
+        fds_.push_back(::open(file.c_str(), O_RDWR | O_CREAT, 0600));
+        int pair[2];
+        if (::pipe(pair) == 0) fds_.insert(fds_.end(), {pair[0], pair[1]});
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0) fds_.insert(fds_.end(), {pair[0], pair[1]});
+        fds_.push_back(::dup(fds_.front()));
+        for (int fd : fds_) {
+            EXPECT_GE(fd, 3);
+            EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd << " would not be inherited";
+        }
+        EXPECT_EQ(fds_.size(), 6u);
+    }
+    ~InheritableDescriptors() {
+        for (int fd : fds_) ::close(fd);
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+// The descriptors a listing of the helper names.
+std::vector<int> descriptors(const std::string& listing) {
+    std::vector<int> out;
+    std::istringstream in(listing);
+    for (int fd; in >> fd;) out.push_back(fd);
+    return out;
+}
+
+TEST(Process, TheChildHoldsOnlyTheStandardDescriptors) {
+    testing::TempFolder dir;
+    InheritableDescriptors open(dir / "held");
+    const std::string listing = dir / "fds";
+    std::ofstream(listing).close();
+    const int pid = spawnProcess({WOB_FD_LIST, listing});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitProcess(pid), 0);
+    std::ifstream in(listing);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int fd : descriptors(text)) EXPECT_LT(fd, 3) << "the child holds descriptor " << fd << "; listing:\n" << text;
+}
+
+TEST(DesktopLinkOpener, TheOpenerHoldsOnlyTheStandardDescriptors) {
+    testing::TempFolder dir;
+    InheritableDescriptors open(dir / "held");
+    // The helper stands in for the desktop opener and writes its listing into a named pipe,
+    // which this test reads as soon as the detached child has written it.
+    const std::string listing = dir / "fds";
+    ASSERT_EQ(::mkfifo(listing.c_str(), 0600), 0);
+    DesktopLinkOpener opener(WOB_FD_LIST);
+    ASSERT_TRUE(opener.open(listing));
+    std::ifstream in(listing);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int fd : descriptors(text)) EXPECT_LT(fd, 3) << "the opener holds descriptor " << fd << "; listing:\n" << text;
 }
 
 TEST(DesktopLinkOpener, RefusesWhatTheOpenerWouldMisread) {
