@@ -15,7 +15,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/ImageCodec.h"
 #include "runtime/render/Renderer.h"
-#include "runtime/system/AtomicFile.h"
+#include "runtime/storage/AtomicWriter.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/text/Clipboard.h"
 
@@ -157,7 +157,7 @@ bool AppRunner::writeScreenshot() {
     // Written whole or not at all: a failed write never leaves half a picture under the name.
     std::vector<uint8_t> png = rt::encodePng(renderer_->frame());
     std::string error = png.empty() ? "the frame could not be encoded" : "";
-    if (error.empty() && rt::writeFileAtomically(options_.screenshotFile, png, &error)) return true;
+    if (error.empty() && rt::AtomicWriter().write(options_.screenshotFile, png, &error)) return true;
     messages_ << "wobbleton: screenshot not written: " << error << '\n';
     return false;
 }

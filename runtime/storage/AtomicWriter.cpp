@@ -15,11 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kTempInfix = ".tmp-";
+// Names tried by writeNew before it gives up.
+constexpr int kMaxNewNames = 100000;
 
 std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 void fail(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+fs::path folderOf(const fs::path& target) { return target.parent_path().empty() ? fs::path(".") : target.parent_path(); }
+
+// Makes a rename or link inside `folder` survive a power cut: the folder's entry is on disk too.
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 }  // namespace
 
@@ -34,27 +46,24 @@ void AtomicWriter::removeStaleTemporaries(const fs::path& folder) {
     }
 }
 
-bool AtomicWriter::write(const fs::path& target, const Bytes& data, std::string* error) {
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+fs::path AtomicWriter::writeTemporary(const fs::path& target, const Bytes& data, std::string* error) {
+    const fs::path folder = folderOf(target);
     std::error_code ec;
-    if (fs::is_directory(target, ec)) {
-        fail(error, target.string() + " is a folder");
-        return false;
-    }
+    fs::create_directories(folder, ec);
     std::string pattern = (folder / ("." + target.filename().string() + kTempInfix + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         fail(error, errnoText("cannot create a temporary file in " + folder.string()));
-        return false;
+        return {};
     }
     fs::path temporary(name.data());
     auto abandon = [&](const std::string& text) {
         if (fd >= 0) ::close(fd);
         fs::remove(temporary, ec);
         fail(error, text);
-        return false;
+        return fs::path();
     };
     size_t done = 0;
     while (done < data.size()) {
@@ -66,22 +75,59 @@ bool AtomicWriter::write(const fs::path& target, const Bytes& data, std::string*
         done += static_cast<size_t>(n);
     }
     if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return abandon(errnoText("cannot sync " + temporary.string()));
-    if (::close(fd) != 0) {
-        fd = -1;
-        return abandon(errnoText("cannot close " + temporary.string()));
-    }
+    int closed = ::close(fd);
     fd = -1;
-    if (beforeRename && !beforeRename(temporary)) {
-        fail(error, "write of " + target.string() + " stopped before it was committed");
-        return false;  // the temporary file stays, as after a crash
+    if (closed != 0) return abandon(errnoText("cannot close " + temporary.string()));
+    return temporary;
+}
+
+bool AtomicWriter::mayCommit(const fs::path& target, const fs::path& temporary, std::string* error) {
+    if (!beforeRename || beforeRename(temporary)) return true;
+    fail(error, "write of " + target.string() + " stopped before it was committed");
+    return false;  // the temporary file stays, as after a crash
+}
+
+bool AtomicWriter::write(const fs::path& target, const Bytes& data, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        fail(error, target.string() + " is a folder");
+        return false;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errnoText("cannot replace " + target.string()));
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    fs::path temporary = writeTemporary(target, data, error);
+    if (temporary.empty()) return false;
+    if (!mayCommit(target, temporary, error)) return false;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        fail(error, errnoText("cannot replace " + target.string()));
+        fs::remove(temporary, ec);
+        return false;
     }
+    syncFolder(folderOf(target));
     return true;
+}
+
+fs::path AtomicWriter::writeNew(const fs::path& folder, const std::string& stem, const std::string& extension,
+                                const Bytes& data, std::string* error) {
+    fs::path temporary = writeTemporary(folder / (stem + extension), data, error);
+    if (temporary.empty()) return {};
+    if (!mayCommit(folder / (stem + extension), temporary, error)) return {};
+    std::error_code ec;
+    // link() never replaces an existing file, so two writers cannot take the same name.
+    for (int n = 1; n <= kMaxNewNames; ++n) {
+        const fs::path path = folder / (n == 1 ? stem + extension : stem + "-" + std::to_string(n) + extension);
+        if (::link(temporary.c_str(), path.c_str()) == 0) {
+            fs::remove(temporary, ec);
+            syncFolder(folder);
+            return path;
+        }
+        if (errno != EEXIST) {
+            fail(error, errnoText("cannot write " + path.string()));
+            fs::remove(temporary, ec);
+            return {};
+        }
+    }
+    fs::remove(temporary, ec);
+    fail(error, "no free file name for " + stem + extension + " in " + folder.string());
+    return {};
 }
 
 }  // namespace rt

@@ -6,7 +6,7 @@
 
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/ImageCodec.h"
-#include "runtime/system/AtomicFile.h"
+#include "runtime/storage/AtomicWriter.h"
 
 namespace rt {
 
@@ -37,14 +37,14 @@ void FolderPhotoLibrary::addPng(Bytes png, Handlers handlers) {
         answer(loop_, std::move(handlers), "The picture is not a PNG image");
         return;
     }
-    // The time in the name keeps the pictures in the order they were taken; writeNewFile adds
+    // The time in the name keeps the pictures in the order they were taken; writeNew adds
     // a number when two pictures come within the same second.
     const LocalTime t = loop_.clock().localTime();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     std::string error;
-    const std::string path = writeNewFile(folder_, prefix_ + "-" + stamp, ".png", png, &error);
+    const std::string path = AtomicWriter().writeNew(folder_, prefix_ + "-" + stamp, ".png", png, &error).string();
     if (!path.empty()) lastPath_ = path;
     answer(loop_, std::move(handlers), path.empty() ? error : std::string());
 }
