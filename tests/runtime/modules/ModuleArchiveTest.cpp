@@ -34,7 +34,22 @@ __attribute__((noinline)) void operator delete(void* p) noexcept {
     gLive -= static_cast<int64_t>(*reinterpret_cast<size_t*>(block));
     std::free(block);
 }
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { operator delete(p); }
+// The other plain forms go the same way, so that every block is freed by the function that
+// matches the one that took it.
+void* operator new[](size_t n) { return operator new(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace rt {
 namespace {
