@@ -54,10 +54,10 @@ std::optional<Bytes> FileStore::readFile(const fs::path& path, std::string* erro
         return {};
     };
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return refuse("cannot open " + path.string() + ": " + std::strerror(errno));
+    if (::stat(path.c_str(), &st) != 0) return refuse("cannot open " + path.string());
     if (auto why = check(st); !why.empty()) return refuse(why);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return refuse("cannot open " + path.string() + ": " + std::strerror(errno));
+    if (fd < 0) return refuse("cannot open " + path.string());
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
