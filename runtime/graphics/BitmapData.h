@@ -24,10 +24,12 @@ enum class BitmapDataChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 
 //   sa == 0   -> d unchanged;  sa == 255 -> s replaces d (with alpha 255).
 //   Opaque destination (da taken as 255):
 //     c = (s.c * sa + d.c * (255 - sa) + 127) / 255             for each colour channel, alpha stays 255
-//   Transparent destination:
+//   Transparent destination, with W = sa * 255 + da * (255 - sa) (255 times the exact alpha):
 //     a  = sa + (da * (255 - sa) + 127) / 255
-//     c  = (s.c * sa * 255 + d.c * da * (255 - sa) + (a * 255) / 2) / (a * 255)   (a > 0; else 0)
-//   All divisions are integer divisions, so each result is the exact value rounded to nearest.
+//     c  = (s.c * sa * 255 + d.c * da * (255 - sa) + W / 2) / W
+//   All divisions are integer divisions, so each result is the exact value rounded to nearest
+//   (halves up): a = round(sa + da * (1 - sa/255)) and c = round(exact colour), where the exact
+//   colour divides by the exact alpha, never by the rounded a, so it lies between s.c and d.c.
 //   The opaque formula is the transparent one with da = 255, so both paths agree.
 // An alpha multiplier m in [0, 1] scales the source alpha as sa' = (sa * round(m * 255) + 127) / 255,
 // so m = 1 leaves sa unchanged and m = 0.5 turns 255 into 128.

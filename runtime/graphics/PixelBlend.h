@@ -36,34 +36,20 @@ inline constexpr uint32_t overOpaque(uint32_t d, uint32_t s, uint32_t sa) {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// n / (a * 255) rounded down, for 1 <= a <= 255 and n < 2^26, by multiplying with a reciprocal:
-// with m = ceil(2^42 / d) the product's top bits are the exact quotient for every such n.
-struct Reciprocals {
-    uint64_t m[256] = {};
-    constexpr Reciprocals() {
-        for (uint64_t a = 1; a < 256; ++a) {
-            uint64_t d = a * 255;
-            m[a] = ((uint64_t{1} << 42) + d - 1) / d;
-        }
-    }
-};
-inline constexpr Reciprocals kReciprocals{};
-inline constexpr uint32_t divideByAlpha255(uint32_t n, uint32_t a) {
-    return static_cast<uint32_t>((uint64_t{n} * kReciprocals.m[a]) >> 42);
-}
-
 // Source over onto a pixel with straight alpha; sa is the (already scaled) source alpha.
+// Each colour is the mean of the two colours weighted by sa * 255 and da * (255 - sa), whose sum
+// is 255 times the exact result alpha; dividing by that exact sum (not by the rounded alpha) keeps
+// every colour between its two inputs, so a channel never passes 255.
 inline constexpr uint32_t overTransparent(uint32_t d, uint32_t s, uint32_t sa) {
     if (sa == 0) return d;
     uint32_t da = d >> 24;
     if (sa == 255 || da == 0) return (s & 0xFFFFFFu) | (sa << 24);
     if (da == 255) return overOpaque(d, s, sa);
-    uint32_t ia = 255 - sa;
-    uint32_t a = sa + div255(da * ia);
-    uint32_t den = a * 255;
-    uint32_t ws = sa * 255, wd = da * ia;
+    uint32_t ws = sa * 255, wd = da * (255 - sa);
+    uint32_t w = ws + wd;
+    uint32_t a = sa + div255(wd);
     auto mix = [&](int shift) {
-        uint32_t c = divideByAlpha255(((s >> shift) & 0xFF) * ws + ((d >> shift) & 0xFF) * wd + den / 2, a);
+        uint32_t c = (((s >> shift) & 0xFF) * ws + ((d >> shift) & 0xFF) * wd + w / 2) / w;
         return c << shift;
     };
     return (a << 24) | mix(16) | mix(8) | mix(0);

@@ -48,6 +48,18 @@ TEST_F(BitmapMaskTest, ColoursStackInOrderUnderTheBaseTile) {
     EXPECT_EQ(pixelsOf(*picture), (std::vector<uint32_t>{0xFF0000FF, x1}));
 }
 
+TEST_F(BitmapMaskTest, ColoursSharingASaturatedChannelKeepIt) {
+    // Two partly shown colours with a red of 255 each, under a clear and a half-white base: red
+    // must stay 255 wherever the layers meet.
+    strip({0x00000000, 0x40FFFFFF, 0x00000064, 0x000000C8, 0x0000001E, 0x00000080});
+    auto picture = mask("maskCount=\"2\" maskColors=\"0xFF0066;0xFF0000\"").render();
+    ASSERT_TRUE(picture);
+    const uint32_t x0 = over(over(0, 0x64FF0066), 0x1EFF0000);
+    const uint32_t x1 = over(over(over(0, 0xC8FF0066), 0x80FF0000), 0x40FFFFFF);
+    EXPECT_EQ(x0, 0x76FF004Cu);
+    EXPECT_EQ(pixelsOf(*picture), (std::vector<uint32_t>{x0, x1}));
+}
+
 TEST_F(BitmapMaskTest, ColourEntriesAndStripEdgeCases) {
     struct Case {
         const char* name;

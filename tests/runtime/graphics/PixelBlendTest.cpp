@@ -4,43 +4,44 @@
 
 #include <vector>
 
+#include "tests/support/ExactOver.h"
+
 namespace rt::pixel {
 namespace {
 
-// Reference rules written with plain integer division.
-uint32_t refOpaque(uint32_t d, uint32_t s, uint32_t sa) {
-    uint32_t out = 0xFF000000u;
-    for (int sh : {16, 8, 0}) {
-        uint32_t c = (((s >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * (255 - sa) + 127) / 255;
-        out |= c << sh;
-    }
-    return out;
-}
+using testsupport::exactOver;
+
+// Pixels built from a colour pair per channel: (source, destination) for red, green and blue.
+struct ChannelPairs {
+    uint32_t r[2], g[2], b[2];
+    uint32_t source(uint32_t sa) const { return (sa << 24) | (r[0] << 16) | (g[0] << 8) | b[0]; }
+    uint32_t target(uint32_t da) const { return (da << 24) | (r[1] << 16) | (g[1] << 8) | b[1]; }
+};
 
 TEST(PixelBlend, Div255RoundsToNearestOverWholeRange) {
     for (uint32_t x = 0; x <= 65025; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
 }
 
-TEST(PixelBlend, ReciprocalDivisionIsExact) {
-    for (uint32_t a = 1; a < 256; ++a) {
-        const uint32_t d = a * 255;
-        // Every quotient boundary (multiples of d and one below them), up to the largest numerator used.
-        for (uint32_t q = 0; q * d < 2 * 255 * 255 * 255 + d; ++q)
-            for (uint32_t n : {q * d, q * d + d - 1, q * d + d / 2})
-                ASSERT_EQ(divideByAlpha255(n, a), n / d) << n << " / " << d;
-    }
+TEST(PixelBlend, TransparentRuleIsExactForEveryAlphaPair) {
+    // Saturated and zero channels in every combination: both 255 must stay 255 (no carry into
+    // the next byte), both 0 must stay 0, and a 255 over a 0 (and back) gives the exact mean.
+    const ChannelPairs extremes[] = {{{255, 255}, {255, 0}, {0, 255}}, {{0, 0}, {0, 255}, {255, 0}}};
+    for (uint32_t sa = 0; sa < 256; ++sa)
+        for (uint32_t da = 0; da < 256; ++da)
+            for (const ChannelPairs& c : extremes) {
+                const uint32_t s = c.source(sa), d = c.target(da);
+                ASSERT_EQ(overTransparent(d, s, sa), exactOver(d, s, sa)) << std::hex << s << " over " << d;
+            }
 }
 
-TEST(PixelBlend, TransparentRuleMatchesPlainDivision) {
+TEST(PixelBlend, TransparentRuleIsExactForMiddleColours) {
+    const ChannelPairs colours[] = {{{1, 254}, {127, 128}, {200, 3}}, {{128, 127}, {254, 1}, {77, 77}}};
     for (uint32_t sa = 1; sa < 255; sa += 3)
-        for (uint32_t da = 1; da < 255; da += 7)
-            for (uint32_t s : {0u, 77u, 255u})
-                for (uint32_t d : {0u, 128u, 255u}) {
-                    uint32_t ia = 255 - sa, a = sa + (da * ia + 127) / 255, den = a * 255;
-                    uint32_t c = (s * sa * 255 + d * da * ia + den / 2) / den;
-                    uint32_t got = overTransparent((da << 24) | (d << 16) | d, (sa << 24) | (s << 16) | s, sa);
-                    ASSERT_EQ(got, (a << 24) | (c << 16) | c) << sa << " " << da << " " << s << " " << d;
-                }
+        for (uint32_t da = 1; da < 255; ++da)
+            for (const ChannelPairs& c : colours) {
+                const uint32_t s = c.source(sa), d = c.target(da);
+                ASSERT_EQ(overTransparent(d, s, sa), exactOver(d, s, sa)) << std::hex << s << " over " << d;
+            }
 }
 
 TEST(PixelBlend, PremultiplyRoundTrips) {
@@ -80,6 +81,9 @@ TEST(PixelBlend, KnownValues) {
         // Half red over half blue: a = 128 + round(128 * 127 / 255) = 192,
         // r = round(255 * 128 * 255 / (192 * 255)) = 170, b = round(255 * 128 * 127 / (192 * 255)) = 85.
         {0x800000FF, 0x80FF0000, true, 0xC0AA0055},
+        // Two reds of 255 stay 255: a = 30 + round(100 * 225 / 255) = 118,
+        // b = round(102 * 100 * 225 / (30 * 255 + 100 * 225)) = round(76.12) = 76.
+        {0x64FF0066, 0x1EFF0000, true, 0x76FF004C},
         // Onto an opaque pixel of a transparent picture it agrees with the opaque rule.
         {0xFF0000FF, 0x80FF0000, true, 0xFF80007F},
         {0xFF0000FF, 0x80FF0000, false, 0xFF80007F},
@@ -97,9 +101,32 @@ TEST(PixelBlend, OpaqueRuleMatchesReferenceForAllAlphas) {
             for (uint32_t d : {0u, 3u, 128u, 200u, 255u}) {
                 uint32_t sp = (sa << 24) | (s << 16) | (d << 8) | s;
                 uint32_t dp = 0xFF000000u | (d << 16) | (s << 8) | (255 - d);
-                ASSERT_EQ(overOpaque(dp, sp, sa), refOpaque(dp, sp, sa));
-                ASSERT_EQ(overTransparent(dp, sp, sa), refOpaque(dp, sp, sa));
+                ASSERT_EQ(overOpaque(dp, sp, sa), exactOver(dp, sp, sa, true));
+                ASSERT_EQ(overTransparent(dp, sp, sa), exactOver(dp, sp, sa, true));
             }
+}
+
+TEST(PixelBlend, OpaqueRowsAreExactOnEveryPathAndMultiplier) {
+    // One pixel per source alpha, so that every vector group mixes clear, partial and solid pixels.
+    const ChannelPairs colours[] = {{{255, 0}, {0, 255}, {255, 255}}, {{1, 254}, {127, 128}, {0, 0}}};
+    for (const ChannelPairs& c : colours)
+        for (uint32_t m255 : {255u, 254u, 128u, 1u}) {
+            std::vector<uint32_t> src, dst;
+            for (uint32_t sa = 0; sa < 256; ++sa) {
+                src.push_back(c.source(sa));
+                dst.push_back(c.target(255));
+            }
+            for (BlendPath path : {BlendPath::Scalar, BlendPath::Vector128, BlendPath::Vector256}) {
+                if (!blendPathAvailable(path)) continue;
+                auto o = dst;
+                blendRowOntoOpaqueWith(path, o.data(), src.data(), src.size(), m255);
+                for (uint32_t sa = 0; sa < 256; ++sa) {
+                    const uint32_t scaled = testsupport::Fraction(sa * m255, 255).rounded();
+                    ASSERT_EQ(o[sa], exactOver(dst[sa], src[sa], scaled, true))
+                        << "alpha " << sa << " m=" << m255 << " path " << int(path);
+                }
+            }
+        }
 }
 
 TEST(PixelBlend, RowsAgreeWithPixelRuleOnEveryPath) {

@@ -140,6 +140,31 @@ TEST(TextRender, BackgroundBorderAlphaAndClip) {
     EXPECT_LE(ink.maxY, 19);
 }
 
+TEST(TextRender, GlyphEdgesOnATransparentPictureKeepSaturatedChannels) {
+    // Red text over a half-clear pixel whose red is also 255: whatever a glyph's coverage, red
+    // stays 255 and green 0; only blue and alpha move.
+    TextField field;
+    field.setWidth(80);
+    field.setHeight(30);
+    TextFormat f;
+    f.font = "Arial";
+    f.size = 20;
+    f.color = 0xFF0000;
+    field.setDefaultTextFormat(f);
+    field.setText("Wobble");
+    auto target = BitmapData::create(90, 40, true, 0x64FF0066);
+    field.paint(*target, Matrix::translation(5, 5), 1.0, nullptr);
+    int edges = 0;
+    for (int y = 0; y < target->height(); ++y)
+        for (int x = 0; x < target->width(); ++x) {
+            const uint32_t p = target->getPixel32(x, y);
+            ASSERT_EQ(p & 0x00FFFF00u, 0x00FF0000u) << x << "," << y << std::hex << " got " << p;
+            ASSERT_GE(p >> 24, 0x64u) << x << "," << y;
+            if ((p >> 24) > 0x64 && (p >> 24) < 0xFF) ++edges;
+        }
+    EXPECT_GT(edges, 20) << "the glyphs have partly covered pixels";
+}
+
 }  // namespace
 }  // namespace rt
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/complexcodes/Action.h"
+#include "tests/plugins/DurerArEdovur4/PixelMath.h"
 #include "tests/plugins/DurerArEdovur4/scene/SceneFixture.h"
 
 namespace lumora::dressup::testing {
@@ -83,6 +84,26 @@ TEST_F(SceneTest, SnapshotMatchesTheMainDollDisplayPixelForPixel) {
             ASSERT_EQ(scene->bmd->getPixel32(x, y), dolls[3]->bmd->getPixel32(x, y)) << x << "," << y;
     EXPECT_EQ(scene->bmd->getPixel32(4, 3), kRed);   // red over blue
     EXPECT_EQ(scene->bmd->getPixel32(5, 6), kBlue);  // blue alone
+}
+
+TEST_F(SceneTest, SnapshotMergesPartlyClearItemsExactly) {
+    // Doll 3's red item lies over its blue one at 4..5 x 3..4; both are made partly clear and
+    // share a red of 255, which the merged snapshot must keep.
+    SceneMaker* scene = makeScene("3");
+    scene->update();
+    for (int i : {0, 1}) dolls[3]->itemsInOrder[i]->draw(nullptr);  // builds the item's picture
+    dolls[3]->itemsInOrder[0]->cachedBMD->fillRect({0, 0, 4, 2}, 0x1EFF0000);
+    dolls[3]->itemsInOrder[1]->cachedBMD->fillRect({0, 0, 2, 6}, 0x64FF0066);
+    addDoll(scene, 3);
+    ASSERT_EQ(scene->pieces.size(), 1u);
+    const auto& picture = scene->pieces.back().cached;
+    ASSERT_TRUE(picture);
+    const uint32_t clear = 0x00FF0000;  // the snapshot's own fill
+    // Piece box from 2,1: the overlap starts at 2,2 of the picture, red alone at 0,2, blue alone at 2,0.
+    EXPECT_EQ(picture->getPixel32(2, 2), over(over(clear, 0x64FF0066), 0x1EFF0000));
+    EXPECT_EQ(picture->getPixel32(2, 2), 0x76FF004Cu);
+    EXPECT_EQ(picture->getPixel32(0, 2), 0x1EFF0000u);
+    EXPECT_EQ(picture->getPixel32(2, 0), 0x64FF0066u);
 }
 
 TEST_F(SceneTest, SnapshotLeavesOutBackgroundsAndIsFixedAtItsFirstDraw) {
