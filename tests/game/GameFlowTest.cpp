@@ -8,6 +8,7 @@
 
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/ImageCodec.h"
+#include "runtime/sound/NullAudioOutput.h"
 #include "runtime/sound/SoundMixer.h"
 #include "tests/game/GameSession.h"
 #include "tests/game/ScreenMatch.h"
@@ -17,18 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stage points of the buttons (their centres).
-struct Point {
-    int x, y;
-};
-constexpr Point kStart{512, 355};
-constexpr Point kMusic{64, 64};
-constexpr Point kBack{66, 530};
-constexpr Point kRandom{90, 416};
-constexpr Point kRemoveShoes{759, 188};
-constexpr Point kSave{824, 416};
-constexpr Point kLoad{934, 416};
-constexpr Point kPhoto{934, 530};
+using namespace screen;
 
 struct GameFlow : ::testing::Test {
     fs::path storage;
@@ -80,38 +70,30 @@ TEST_F(GameFlow, PlayPressedOnTheMainMenusFirstFrameGivesWorkingButtons) {
     ASSERT_LT(frames, 60) << "the main menu never showed";
     click(game, kStart);
     const uint64_t before = game.regionHash(screen::kDoll);
-    click(game, {90, 188});
+    click(game, kHair.picture);
     EXPECT_NE(game.regionHash(screen::kDoll), before);
 }
 
-// Each category button: next changes the doll (or, for the backdrop, the scene behind it), and
-// previous brings back exactly what was worn before.
-TEST_F(GameFlow, EveryCategoryButtonChangesWhatTheDollWears) {
-    struct Case {
-        const char* category;
-        Point next, previous;
-        rt::IntRect watched;
-    };
-    const Case cases[] = {
-        {"face", {90, 74}, {185, 74}, screen::kDoll},
-        {"hair", {90, 188}, {185, 188}, screen::kDoll},
-        {"top", {90, 302}, {185, 302}, screen::kDoll},
-        {"bottom", {934, 74}, {839, 74}, screen::kDoll},
-        {"shoes", {934, 188}, {839, 188}, screen::kDoll},
-        {"backdrop", {934, 302}, {839, 302}, screen::kBackdrop},
-    };
+// Each category: the right arrow and the category's picture both show the next item, and the
+// left arrow brings back exactly what was worn before.
+TEST_F(GameFlow, EveryCategorysArrowsAndPictureStepThroughWhatTheDollWears) {
     auto game = atDressingScreen();
-    for (const Case& c : cases) {
+    for (const CategoryButtons& c : kCategories) {
         SCOPED_TRACE(c.category);
-        const uint64_t before = game->regionHash(c.watched);
+        const rt::IntRect watched = std::string(c.category) == "backdrop" ? screen::kBackdrop : screen::kDoll;
+        const uint64_t before = game->regionHash(watched);
         click(*game, c.next);
-        const uint64_t afterNext = game->regionHash(c.watched);
-        EXPECT_NE(afterNext, before);
+        const uint64_t second = game->regionHash(watched);
+        EXPECT_NE(second, before) << "the right arrow shows the next item";
+        click(*game, c.previous);
+        EXPECT_EQ(game->regionHash(watched), before) << "the left arrow goes back";
+        click(*game, c.picture);
+        EXPECT_EQ(game->regionHash(watched), second) << "the picture shows the same next item";
         click(*game, c.next);
-        EXPECT_NE(game->regionHash(c.watched), afterNext) << "a second press shows the next item again";
+        EXPECT_NE(game->regionHash(watched), second) << "a second step shows the item after it";
         click(*game, c.previous);
         click(*game, c.previous);
-        EXPECT_EQ(game->regionHash(c.watched), before);
+        EXPECT_EQ(game->regionHash(watched), before);
     }
 }
 
@@ -134,12 +116,12 @@ TEST_F(GameFlow, SavedDollComesBackAfterARestartWithTheSameStorage) {
     {
         auto game = atDressingScreen();
         const uint64_t emptyLabel = game->regionHash(screen::kSlotLabel);
-        click(*game, {90, 188});   // other hair
-        click(*game, {934, 74});   // other bottoms
+        click(*game, kHair.next);       // other hair
+        click(*game, kBottom.picture);  // other bottoms
         saved = game->regionHash(screen::kDoll);
         click(*game, kSave);
         EXPECT_NE(game->regionHash(screen::kSlotLabel), emptyLabel) << "the label shows when the slot was saved";
-        click(*game, {90, 302});  // change the top after saving
+        click(*game, kTop.next);  // change the top after saving
         EXPECT_NE(game->regionHash(screen::kDoll), saved);
     }
     auto game = atDressingScreen();
@@ -150,7 +132,7 @@ TEST_F(GameFlow, SavedDollComesBackAfterARestartWithTheSameStorage) {
 
 TEST_F(GameFlow, LoadingAnEmptySlotLeavesTheDollAsItIs) {
     auto game = atDressingScreen();
-    click(*game, {90, 74});
+    click(*game, kFace.next);
     const uint64_t dressed = game->regionHash(screen::kDoll);
     click(*game, kLoad);
     EXPECT_EQ(game->regionHash(screen::kDoll), dressed);
@@ -173,24 +155,32 @@ TEST_F(GameFlow, MusicSwitchStopsAndRestartsTheMusic) {
     EXPECT_EQ(game->regionHash({16, 16, 96, 96}), on);
 }
 
-// The click sounds share the music's sound: a click restarts its own voice instead of adding
-// one, and with the music switched off the buttons stay silent.
-TEST_F(GameFlow, ClickSoundsNeverPileUpAndStaySilentWithTheMusicOff) {
+// The buttons make no sound of their own (the click pieces of the audio list are the music's
+// file, so playing them would start the tune again over itself): wherever the player clicks, the
+// output plays the music on one voice, or nothing once the music is switched off.
+TEST_F(GameFlow, ClicksStartNoSecondCopyOfTheMusic) {
     auto game = atMainMenu();
     rt::SoundMixer* mixer = rt::SoundMixer::current();
     ASSERT_NE(mixer, nullptr);
-    click(*game, kStart);
-    click(*game, {90, 188});
-    click(*game, {90, 188});
-    click(*game, {90, 188});
-    EXPECT_EQ(mixer->playingCount(), 3u) << "the music, the menu click and one item click";
+    auto* output = dynamic_cast<rt::NullAudioOutput*>(&mixer->output());
+    ASSERT_NE(output, nullptr) << "headless runs play on the null output";
+    ASSERT_EQ(output->activeVoices(), 1) << "the music plays on the main menu";
+
+    const Point everyButton[] = {kStart,        kFace.previous, kFace.picture, kFace.next, kBottom.next, kBackdropButtons.next,
+                                 kRandom,       kRemoveShoes,   kSave,         kLoad,      kBack,        kStart};
+    for (const Point& p : everyButton) {
+        click(*game, p);
+        EXPECT_EQ(output->activeVoices(), 1) << "after the click at " << p.x << "," << p.y;
+        EXPECT_EQ(mixer->playingCount(), 1u);
+    }
 
     click(*game, kBack);
     click(*game, kMusic);
-    EXPECT_EQ(mixer->playingCount(), 0u) << "switching the music off silences the clicks too";
+    EXPECT_EQ(output->activeVoices(), 0) << "switching the music off leaves the game silent";
     click(*game, kStart);
-    click(*game, {90, 188});
-    EXPECT_EQ(mixer->playingCount(), 0u);
+    click(*game, kHair.next);
+    click(*game, kSave);
+    EXPECT_EQ(output->activeVoices(), 0);
 }
 
 TEST_F(GameFlow, PhotoShowsTheSavingPanelsAndWritesAPngOfTheDressingScreen) {

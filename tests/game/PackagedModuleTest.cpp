@@ -113,7 +113,7 @@ TEST(PackagedModule, ButtonsClipFileLoadsWithBothPressLayouts) {
     auto clips = rt::ClipFile::load(a.read("assets/swfs/buttons.swf"), &error);
     ASSERT_NE(clips, nullptr) << error;
     const auto& root = clips->root();
-    ASSERT_EQ(root->numChildren(), 13);
+    ASSERT_EQ(root->numChildren(), 14);
     for (int i = 0; i < root->numChildren(); ++i) {
         auto* clip = dynamic_cast<rt::MovieClip*>(root->getChildAt(i).get());
         ASSERT_NE(clip, nullptr) << i;

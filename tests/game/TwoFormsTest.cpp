@@ -59,8 +59,10 @@ struct TwoForms : ::testing::Test {
             game.click(x, y);
             look();
         }
-        for (auto [x, y] : {std::pair{90, 74}, {185, 188}, {90, 302}, {934, 74}, {839, 188}, {934, 302}, {759, 188}}) {
-            game.click(x, y);
+        using namespace screen;
+        for (Point p : {kFace.picture, kHair.previous, kTop.next, kBottom.picture, kShoes.previous, kBackdropButtons.next,
+                        kRemoveShoes}) {
+            game.click(p.x, p.y);
             look();
         }
         game.click(934, 530, 2);  // photo: saving, saved, back by itself
