@@ -68,6 +68,9 @@ public:
     size_t activeTimers(OwnerId owner) const;
     size_t activeFrameListeners(OwnerId owner) const;
 
+    // Expires when the loop is destroyed, so holders of a plain pointer can tell.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
     struct Timer {
         Id id;
@@ -100,6 +103,7 @@ private:
     uint64_t frames_ = 0;
     bool stopRequested_ = false;
     double frameRate_ = 30.0;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace rt
