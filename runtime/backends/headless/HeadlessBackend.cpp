@@ -52,6 +52,12 @@ void HeadlessBackend::deliver(const InputAction& a, Stage& stage) {
         case Kind::Text:
             stage.textInput(a.text);
             break;
+        case Kind::Deactivate:
+            WindowInput::focusChanged(false);
+            break;
+        case Kind::Activate:
+            WindowInput::focusChanged(true);
+            break;
     }
 }
 

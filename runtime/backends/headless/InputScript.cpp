@@ -42,6 +42,7 @@ struct ActionName {
 constexpr ActionName kActions[] = {
     {"click", InputAction::Kind::Click}, {"down", InputAction::Kind::Down}, {"up", InputAction::Kind::Up},
     {"move", InputAction::Kind::Move},   {"key", InputAction::Kind::Key},   {"text", InputAction::Kind::Text},
+    {"deactivate", InputAction::Kind::Deactivate}, {"activate", InputAction::Kind::Activate},
 };
 
 // Reads one non-blank, non-comment line; returns an error message or fills `out`.
@@ -69,6 +70,10 @@ std::string parseLine(std::string_view line, InputAction& out) {
             out.keyCode = *code;
             return {};
         }
+        case InputAction::Kind::Deactivate:
+        case InputAction::Kind::Activate:
+            if (!rest.empty()) return "unexpected \"" + std::string(rest) + "\" after \"" + std::string(name) + "\"";
+            return {};
         default: {
             auto x = number<double>(nextWord(rest));
             auto y = number<double>(nextWord(rest));

@@ -7,7 +7,7 @@ namespace rt {
 
 // One scripted input step: what happens at the start of a given frame (frames count from 1).
 struct InputAction {
-    enum class Kind { Click, Down, Up, Move, Key, Text };
+    enum class Kind { Click, Down, Up, Move, Key, Text, Deactivate, Activate };
     int frame = 0;
     Kind kind = Kind::Click;
     double x = 0, y = 0;  // window coordinates for pointer actions
@@ -27,6 +27,7 @@ struct InputScriptError {
 // A script of input actions, one a line: "<frame> <action> <arguments>", for example
 //   30 click 512 300      45 key 16777238      50 down 10 20
 //   51 up 10 20           52 move 11 21        53 text abc
+//   60 deactivate         68 activate          (the window loses and regains the focus)
 // Blank lines and lines starting with '#' are ignored; a malformed line is recorded as an
 // error and skipped, so one bad line never loses the rest of the script.
 class InputScript {

@@ -116,6 +116,30 @@ TEST_F(HeadlessFixture, KeysAlsoReachTheApplicationObject) {
     EXPECT_FALSE(loop.stopRequested());
 }
 
+// Scripted focus changes reach every activate/deactivate listener, the stage's included, once per
+// change: a second deactivation without an activation between them announces nothing.
+TEST_F(HeadlessFixture, DeactivateAndActivateChangeTheApplicationsFocus) {
+    script("2 deactivate\n3 deactivate\n5 activate\n");
+    std::vector<std::string> seen;
+    auto note = [&](const char* who) {
+        return [&seen, who, this](Event& e) { seen.push_back(std::to_string(loop.frameCount() + 1) + " " + who + " " + e.type()); };
+    };
+    auto app = NativeApplication::instance();
+    app->addEventListener(Event::DEACTIVATE, note("app"));
+    app->addEventListener(Event::ACTIVATE, note("app"));
+    stage->addEventListener(Event::DEACTIVATE, note("stage"));
+    stage->addEventListener(Event::ACTIVATE, note("stage"));
+    frame();
+    EXPECT_TRUE(app->active());
+    frame();
+    EXPECT_FALSE(app->active());
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_TRUE(app->active());
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 app deactivate", "2 stage deactivate", "5 app activate",
+                                               "5 stage activate"}));
+    EXPECT_FALSE(loop.stopRequested());
+}
+
 TEST_F(HeadlessFixture, ScreenshotIsThePresentedFrameAsPng) {
     script("");
     EXPECT_TRUE(backend->screenshot().empty());

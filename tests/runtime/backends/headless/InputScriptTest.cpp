@@ -22,6 +22,8 @@ TEST(InputScript, ReadsEveryActionForm) {
         {"53 text abc", {53, Kind::Text, 0, 0, 0, "abc"}},
         {"54 text two  words ", {54, Kind::Text, 0, 0, 0, "two  words"}},
         {"  7\tclick\t1 2\r", {7, Kind::Click, 1, 2, 0, ""}},
+        {"60 deactivate", {60, Kind::Deactivate, 0, 0, 0, ""}},
+        {"68 activate ", {68, Kind::Activate, 0, 0, 0, ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -47,7 +49,8 @@ TEST(InputScript, ReportsMalformedLinesByNumberAndKeepsTheRest) {
         "3 text\n"            // 11: no text
         "3 move nan 2\n"      // 12: not a finite number
         "2 click 5 6\n"       // 13: good
-        "   # indented comment\n";
+        "   # indented comment\n"
+        "4 deactivate now\n"; // 15: focus changes take no arguments
     InputScript s = InputScript::parse(text);
     ASSERT_EQ(s.actions().size(), 1u);
     EXPECT_EQ(s.actions()[0], (InputAction{2, Kind::Click, 5, 6, 0, ""}));
@@ -56,7 +59,7 @@ TEST(InputScript, ReportsMalformedLinesByNumberAndKeepsTheRest) {
         lines.push_back(e.line);
         EXPECT_FALSE(e.message.empty());
     }
-    EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 15}));
     EXPECT_NE(s.errors()[2].message.find("jump"), std::string::npos);
 }
 
