@@ -35,6 +35,28 @@ void reportMissing(const char* what, const std::string& piece) {
     ScriptEnvironment::trackError(std::string("---Error---: Cant find the \"") + what + "\": " + piece + " anywhere");
 }
 
+// Builds a nested content node of that kind ("condition", "action" or "value") under the
+// enclosing node, from a piece of complex code or from a child element, and decodes it once: a
+// value decodes itself while it is built, the other kinds are set up here. None for other kinds.
+ECA* buildNested(const std::string& kind, VariableBase* enclosing, pugi::xml_node element, const std::string& code) {
+    if (kind == "value") return Variables::make<Value>(code, element, enclosing);
+    ECA* nested = nullptr;
+    if (kind == "action")
+        nested = Variables::make<Action>(element, code, enclosing);
+    else if (kind == "condition")
+        nested = Variables::make<Condition>(element, code, enclosing);
+    else
+        return nullptr;
+    nested->setup();
+    return nested;
+}
+
+// Supersedes the node when it is a content node that the enclosing node built (a reference to
+// some other node is left alone).
+void supersedeOwn(VariableBase* enclosing, VariableBase* node) {
+    if (auto* nested = dynamic_cast<ECA*>(node); nested && nested->parentECA == enclosing) nested->supersede();
+}
+
 }  // namespace
 
 bool ComplexCodes::firstTry() { return ScriptContext::current().firstTry; }
@@ -86,25 +108,15 @@ VariableBase* ComplexCodes::loadVariable(const std::string& piece) {
 VariableBase* ComplexCodes::resolvePiece(VariableBase* node, const std::string& piece) {
     size_t open = piece.find('[');
     if (open != std::string::npos) {
-        std::string kind = piece.substr(0, open);
-        ECA* nested = nullptr;
-        if (kind == "action") {
-            nested = Variables::make<Action>(pugi::xml_node(), piece, node);
-        } else if (kind == "value") {
-            nested = Variables::make<Value>(piece, pugi::xml_node(), node);
-        } else if (kind == "condition") {
-            nested = Variables::make<Condition>(pugi::xml_node(), piece, node);
-        } else if (kind == "event") {
+        const std::string kind = piece.substr(0, open);
+        if (kind == "event") {
             ScriptEnvironment::trackError(
                 "---Decifer Error---: \"Events\" should never be IN a complex code, something is wrong!: " + piece);
             return nullptr;
-        } else {
-            ScriptEnvironment::trackError("---Decifer Error---: What do we do with this?: " + piece);
-            return nullptr;
         }
-        nested->triggerParent = node->triggerParent;
-        nested->setup();
-        return nested;
+        if (ECA* nested = buildNested(kind, node, pugi::xml_node(), piece)) return nested;
+        ScriptEnvironment::trackError("---Decifer Error---: What do we do with this?: " + piece);
+        return nullptr;
     }
     const char sign = piece.front();
     const int id = Convert::toInt(std::string_view(piece).substr(1));
@@ -163,6 +175,8 @@ bool ComplexCodes::slotsComplete(VariableBase* node) {
 
 void ComplexCodes::decifer(VariableBase* node, const std::string& code) {
     if (node->decifered) return;
+    // Starting afresh: what an earlier attempt built sits in no slot from now on.
+    for (VariableBase* slot : node->chosenVariables) supersedeOwn(node, slot);
     node->chosenVariables.clear();
     node->debugText = code;
     bool failed = false;
@@ -172,6 +186,7 @@ void ComplexCodes::decifer(VariableBase* node, const std::string& code) {
     for (size_t position = 0; position < pieces.size(); ++position) {
         VariableBase* argument = resolvePiece(node, pieces[position]);
         if (!argument || !argument->decifered) {
+            if (argument) supersedeOwn(node, argument);  // a nested node that failed is never placed
             failed = true;
             continue;
         }
@@ -199,39 +214,41 @@ VariableBase* lastNodeOf(const std::string& type, int id) {
     return nullptr;
 }
 
+// Binds the function that the element's "chosenFunction" child names, in the registry of the
+// element's own kind. Two or more such children name no function: their texts run together could
+// spell the key of an unrelated function. Without such a child the node keeps what it had.
+void chooseElementFunction(VariableBase* node, pugi::xml_node element, const std::string& kind) {
+    size_t names = 0;
+    std::string key;
+    for (pugi::xml_node f = element.child("chosenFunction"); f; f = f.next_sibling("chosenFunction")) {
+        ++names;
+        key += f.text().get();
+    }
+    if (names == 0) return;
+    node->chosenFunction = names == 1 ? findByKind(kind, key) : nullptr;
+    if (!node->chosenFunction) {
+        node->shouldHaveFunction = true;
+        node->shouldHaveFunctionType = kind;
+        node->shouldHaveFunctionFunction = key;
+    }
+}
+
 }  // namespace
 
 void ComplexCodes::newDecifer(VariableBase* node) {
     pugi::xml_node element = node->node;
     if (!element) return;
     const std::string kind = element.name();
+    chooseElementFunction(node, element, kind);
     size_t position = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         const std::string name = child.name();
-        if (child.type() == pugi::node_element && name == "chosenFunction") {
-            // Two such children name one key made of both texts, which finds nothing.
-            std::string key;
-            for (pugi::xml_node f = element.child("chosenFunction"); f; f = f.next_sibling("chosenFunction"))
-                key += f.text().get();
-            node->chosenFunction = findByKind(kind, key);
-            if (!node->chosenFunction) {
-                node->shouldHaveFunction = true;
-                node->shouldHaveFunctionType = kind;
-                node->shouldHaveFunctionFunction = key;
-            }
-            continue;
-        }
+        if (child.type() == pugi::node_element && name == "chosenFunction") continue;  // takes no position
         const size_t at = position++;
         if (child.type() != pugi::node_element) continue;  // loose text takes a place, names nothing
         const int id = Convert::toInt(child.text().get());
         VariableBase* argument = nullptr;
-        if (name == "condition" || name == "action" || name == "value") {
-            ECA* nested = nullptr;
-            if (name == "condition") nested = Variables::make<Condition>(child, std::string(), node);
-            if (name == "action") nested = Variables::make<Action>(child, std::string(), node);
-            if (name == "value") nested = Variables::make<Value>(std::string(), child, node);
-            nested->triggerParent = node->triggerParent;
-            nested->setup();
+        if (ECA* nested = buildNested(name, node, child, std::string())) {
             argument = nested;
         } else if (name == "customVariableId") {
             argument = CustomVariables::getCustomVariable(id);
@@ -248,7 +265,11 @@ void ComplexCodes::newDecifer(VariableBase* node) {
         } else {
             argument = lastNodeOf(name, id);
         }
-        if (argument) place(node, at, argument);
+        if (!argument) continue;
+        // A node of an earlier decode that this one replaces sits in no slot from now on.
+        if (at < node->chosenVariables.size() && node->chosenVariables[at] != argument)
+            supersedeOwn(node, node->chosenVariables[at]);
+        place(node, at, argument);
     }
     if (node->decifered || !node->chosenFunction) return;
     const auto& slots = node->chosenVariables;

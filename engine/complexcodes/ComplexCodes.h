@@ -15,9 +15,11 @@ public:
     static void setFirstTry(bool quiet);
 
     // Decodes a node from its complex code; a node that counts as decoded is left alone, any
-    // other starts afresh with empty slots.
+    // other starts afresh with empty slots. Each nested node is built and decoded once; nested
+    // nodes of an earlier attempt, and nested nodes that fail, are superseded (ECA::supersede).
     static void decifer(VariableBase* node, const std::string& code);
-    // Decodes a node from the children of its element.
+    // Decodes a node from the children of its element, each nested node once; a nested node that
+    // a new one replaces in its position is superseded.
     static void newDecifer(VariableBase* node);
 
     static std::string findCommandString(const std::string& code);

@@ -6,6 +6,7 @@
 #include "engine/events/MouseClick.h"
 #include "engine/events/SystemVariableChange.h"
 #include "engine/events/Trigger.h"
+#include "engine/events/TriggerDispatch.h"
 #include "engine/functions/Functions.h"
 #include "engine/pluginSystem/PlayerPluginInterfacer.h"
 
@@ -31,6 +32,7 @@ FunctionBase* Events::findEventFunction(const std::string& key) {
 }
 
 void Events::runEvent(const std::string& eventName, VariableBase* triggeringThing) {
+    TriggerDispatch dispatch;
     auto& triggers = ScriptContext::current().triggers;
     // Ascending id, looking the next id up afresh after each trigger: a run may create triggers
     // (with no events yet), and those above the current id are visited too.

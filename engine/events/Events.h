@@ -19,6 +19,7 @@ public:
     // Runs, in ascending trigger id, every trigger once for each of its event nodes whose event
     // name is `eventName` and whose triggering thing is the very node given (none matches none).
     // Synchronous: each run completes, with all it raises, before the next event node is tested.
+    // Raised from outside any run, the event starts a dispatch with its own budget of runs.
     static void runEvent(const std::string& eventName, VariableBase* triggeringThing = nullptr);
 };
 

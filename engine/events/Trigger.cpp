@@ -7,27 +7,12 @@
 #include "engine/complexcodes/CodeText.h"
 #include "engine/complexcodes/Condition.h"
 #include "engine/complexcodes/Event.h"
+#include "engine/events/TriggerDispatch.h"
 #include "engine/functions/ScriptEnvironment.h"
 #include "engine/functions/ScriptContext.h"
 #include "engine/variables/Variables.h"
 
 namespace lumora {
-
-namespace {
-
-// Restores the run depth however the run ends.
-class DepthGuard {
-public:
-    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int& depth_;
-};
-
-}  // namespace
 
 Trigger::Trigger(int triggerId) {
     id = triggerId;
@@ -88,13 +73,8 @@ Condition* Trigger::loadCondition(pugi::xml_node element) { return attach(this, 
 Action* Trigger::loadAction(pugi::xml_node element) { return attach(this, actions, element); }
 
 void Trigger::runEvent() {
-    int& depth = ScriptContext::current().dispatchDepth;
-    if (depth >= MAX_RUN_DEPTH) {
-        ScriptEnvironment::trackError("---Trigger Error---: trigger " + std::to_string(id) + " not run: triggers nested deeper than " +
-                                 std::to_string(MAX_RUN_DEPTH) + " runs");
-        return;
-    }
-    DepthGuard guard(depth);
+    TriggerRun run(id);
+    if (!run.admitted()) return;
     for (size_t i = 0; i < conditions.size(); ++i) {
         if (!conditions[i]->run(0)) return;
     }

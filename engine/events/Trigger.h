@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     // Nested trigger runs deeper than this are refused and reported, so triggers that raise each
     // other without end stop instead of exhausting the stack.
     static constexpr int MAX_RUN_DEPTH = 200;
+    // Trigger runs that one outside event or timer may start in all, nested or one after another.
+    // Within the depth limit a trigger that raises its own event twice would make 2^200 runs;
+    // past this budget the rest of that dispatch is refused and reported, and the game goes on.
+    static constexpr int64_t MAX_RUNS_PER_DISPATCH = 100000;
 
     // Registers itself in the trigger table at its id (growing the table) and in creation order.
     explicit Trigger(int id);
@@ -35,7 +40,8 @@ public:
     Condition* loadCondition(pugi::xml_node element);
     Action* loadAction(pugi::xml_node element);
 
-    // Runs the conditions in order while they hold; when all held, runs every action.
+    // Runs the conditions in order while they hold; when all held, runs every action. A run from
+    // outside any dispatch (a timer's) starts a dispatch of its own.
     void runEvent();
 
 private:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,11 +21,21 @@ class PlayerPluginInterfacerBase;
 class Trigger;
 class VariableBase;
 
+// The trigger runs of the dispatch in progress: one outside event or timer and every run it
+// starts, directly or through the events, runs and branches of those runs.
+struct DispatchState {
+    int scopes = 0;    // open dispatch scopes; the outermost one starts a dispatch
+    int depth = 0;     // nested trigger runs in progress
+    int64_t runs = 0;  // trigger runs this dispatch has started
+    bool depthReported = false;
+    bool budgetReported = false;
+};
+
 using FunctionTable = std::map<std::string, FunctionBase*>;
 using PresetChoices = std::vector<std::pair<std::string, std::string>>;
 
 // The script side of one loaded game module: function objects and their registries, argument
-// presets, loaded plug-ins, the trigger table, the decoder's quiet flag and the dispatch depth.
+// presets, loaded plug-ins, the trigger table, the decoder's quiet flag and the dispatch in progress.
 // The static facades (Functions, Actions, Conditions, Values, Events, Triggers, ComplexCodes,
 // PlayerPluginInterfacer) all read the context in use, so a fresh context is a fresh engine.
 class ScriptContext {
@@ -54,7 +65,7 @@ public:
     std::vector<Trigger*> triggersInOrder;
 
     bool firstTry = false;
-    int dispatchDepth = 0;
+    DispatchState dispatch;
 
     // Nodes whose text is absent (no text at all, unlike the empty text); see NodeText.
     std::unordered_set<const VariableBase*> absentTexts;

@@ -86,6 +86,34 @@ TEST_F(ElementForm, CountsDecodedOnlyWithAFunctionAndNoEmptyPosition) {
     EXPECT_TRUE(errors.empty());  // the element form reports nothing
 }
 
+// A node names its function with one "chosenFunction" child; with more it has none, even when
+// their texts run together spell a function's key.
+TEST_F(ElementForm, MoreThanOneFunctionNameNamesNoFunction) {
+    struct Case {
+        const char* names;
+        bool found;
+    } cases[] = {
+        {"<chosenFunction>test-log</chosenFunction>", true},
+        {"<chosenFunction>test-</chosenFunction><chosenFunction>log</chosenFunction>", false},
+        {"<chosenFunction>test-log</chosenFunction><chosenFunction></chosenFunction>", false},
+        {"<chosenFunction>te</chosenFunction><chosenFunction>st-</chosenFunction><chosenFunction>log</chosenFunction>",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        log.clear();
+        auto* node = fromXml<Action>(std::string("<action>") + c.names + "<simpleValue>x</simpleValue></action>");
+        EXPECT_EQ(node->decifered, c.found);
+        EXPECT_EQ(node->chosenVariables.size(), 1u);  // the names take no position
+        EXPECT_EQ(node->chosenFunction, c.found ? plugin->actionFunctions["test-log"] : nullptr);
+        EXPECT_EQ(node->shouldHaveFunction, !c.found);
+        EXPECT_EQ(node->shouldHaveFunctionType, c.found ? "" : "action");
+        node->run(0);
+        EXPECT_EQ(log, c.found ? std::vector<std::string>{"x"} : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ElementForm, DecodingAgainReplacesResolvedPositionsAndKeepsTheRest) {
     auto* node = fromXml<Action>(
         "<action><chosenFunction>setVariable</chosenFunction><menuItemId>5</menuItemId>"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/variables/CustomVariable.h"
 #include "engine/variables/CustomVariables.h"
 #include "tests/engine/events/ScriptFixture.h"
@@ -100,6 +103,41 @@ TEST_F(Dispatch, EndlessRaisingStopsAtTheDepthLimitAndIsReported) {
     Events::runEvent("SYSTEMVARIABLECHANGE", CustomVariables::getCustomVariable(1));
     EXPECT_EQ(std::count(log.begin(), log.end(), "in"), Trigger::MAX_RUN_DEPTH);
     EXPECT_EQ(errors.size(), 1u);
+}
+
+// A trigger that raises its own event twice per run would make 2^200 runs within the depth limit.
+// Started by an event or run directly (as a timer runs a trigger), the dispatch ends after its
+// budget of 100 000 runs, each refusal reported once; the next dispatch has a budget of its own.
+TEST_F(Dispatch, BranchingRunawayEndsWithinTheBudgetAndLaterTriggersStillRun) {
+    loadTriggers(R"(
+        <trigger id="1"><event complexCode="event[systemVariableChange, @1]"/>
+          <action complexCode="action[test-log, in]"/>
+          <action complexCode="action[test-raise, SYSTEMVARIABLECHANGE, @1]"/>
+          <action complexCode="action[test-raise, SYSTEMVARIABLECHANGE, @1]"/></trigger>
+        <trigger id="2"><event complexCode="event[gameLoaded]"/>
+          <action complexCode="action[test-log, later]"/></trigger>)");
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } starts[] = {
+        {"raised", [] { Events::runEvent("SYSTEMVARIABLECHANGE", CustomVariables::getCustomVariable(1)); }},
+        {"run directly", [] { Triggers::getTrigger(1)->runEvent(); }},
+        {"raised again", [] { Events::runEvent("SYSTEMVARIABLECHANGE", CustomVariables::getCustomVariable(1)); }},
+    };
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.name);
+        log.clear();
+        errors.clear();
+        s.start();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "in"), 100000);
+        EXPECT_EQ(errors, (std::vector<std::string>{
+                              "---Trigger Error---: trigger 1 not run: triggers nested deeper than 200 runs",
+                              "---Trigger Error---: trigger 1 not run: one event or timer started 100000 trigger "
+                              "runs; the rest of its runs are refused"}));
+        log.clear();
+        Events::runEvent("GAMELOADED");
+        EXPECT_EQ(log, std::vector<std::string>{"later"});
+    }
 }
 
 TEST_F(Dispatch, TerminatingNestedRunsBelowTheLimitAreUntouched) {
