@@ -1,6 +1,8 @@
 #include "qvgameapi/QVGameAPIClassState.h"
 
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "qvgameapi/CoinsAPI.h"
 #include "qvgameapi/ConfigAPI.h"
@@ -41,6 +43,19 @@ const char* eventTypeOf(const std::string& message) {
         if (message == msg) return type;
     return nullptr;
 }
+
+// Sets a flag for as long as it lives and restores what it was.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = was_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 }  // namespace
 
@@ -128,8 +143,18 @@ void QVGameAPIClassState::onContainerMessage(const std::string& type, const rt::
     const char* eventType = eventTypeOf(type);
     if (!eventType) return;
     std::shared_ptr<QVGameAPIInstance> instance = requireInstance();
+    std::shared_ptr<QVGameAPIClassState> self = shared_from_this();  // a listener may drop the game
+    std::optional<FlagScope> quitting;
+    if (std::string_view(eventType) == QVGameEvent::GAME_QUITTING) quitting.emplace(quitUnderWay_);
     QVGameEvent event(eventType);
     instance->dispatchEvent(event);
+}
+
+void QVGameAPIClassState::requestQuit(const std::string& gameId) {
+    if (quitUnderWay_) return;
+    std::shared_ptr<QVGameAPIClassState> self = shared_from_this();  // the wrapper drops the game
+    FlagScope quitting(quitUnderWay_);
+    containerDispatch(names::CMD_QUIT_GAME, gameId, {});
 }
 
 void QVGameAPIClassState::dispose() {

@@ -67,6 +67,13 @@ public:
     // Takes every recorded listener off and forgets the instance; flags and fields stay.
     void dispose();
 
+    // Sends the quit command, unless a quit is already under way: the game's own request is
+    // being handled, or the wrapper's quitting message is being delivered. The wrapper answers a
+    // quit with that message, so a listener of the quitting event that asks to quit again is
+    // ignored instead of starting the shutdown over and over.
+    void requestQuit(const std::string& gameId);
+    bool quitUnderWay() const { return quitUnderWay_; }
+
     // Sends one command through the wrapper's callback; the not-ready error before the
     // wrapper's half of the handshake.
     void containerDispatch(const std::string& command, const std::string& gameId, rt::ValueList args);
@@ -90,6 +97,7 @@ private:
     bool gameReadyFlag_ = false;
     bool containerReadyFlag_ = false;
     bool creating_ = false;
+    bool quitUnderWay_ = false;
 };
 
 }  // namespace qvgameapi

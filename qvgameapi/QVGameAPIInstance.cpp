@@ -88,7 +88,7 @@ Value QVGameAPIInstance::call(const char* name, ValueList args) { return classSt
 void QVGameAPIInstance::showMoreGames() { command(names::CMD_SHOW_MORE_GAMES); }
 void QVGameAPIInstance::requestPause() { command(names::CMD_PAUSE_GAME); }
 void QVGameAPIInstance::requestResume() { command(names::CMD_RESUME_GAME); }
-void QVGameAPIInstance::requestQuit() { command(names::CMD_QUIT_GAME); }
+void QVGameAPIInstance::requestQuit() { classState()->requestQuit(gameId_); }
 void QVGameAPIInstance::changeProfile() { command(names::CMD_CHANGE_PROFILE); }
 void QVGameAPIInstance::showNextAd() { command(names::CMD_SHOW_NEXT_AD); }
 void QVGameAPIInstance::removeAd() { command(names::CMD_REMOVE_AD); }

@@ -56,6 +56,7 @@ public:
     void showMoreGames();
     void requestPause();
     void requestResume();
+    // Ignored while a quit is already under way (see QVGameAPIClassState::requestQuit).
     void requestQuit();
     void changeProfile();
     void showNextAd();

@@ -247,5 +247,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "message:qvwGameQuitting", "event:qvwGameQuitting", "shutdown"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A listener of the quitting event that asks to quit: the wrapper answers a quit with that very
+// event, so each request used to start the shutdown again until the stack ran out. A quit
+// already under way (the game's request, or the wrapper's own shutdown) ignores the second one;
+// once the quitting event is over, a new request goes out again.
+struct QuitAgainCase {
+    const char* name;
+    std::function<void(testhost::TestHost&, testhost::TestGameModule&)> provoke;
+    Lines expected;
+};
+
+class QuitFromQuittingTest : public ApiFixture, public ::testing::WithParamInterface<QuitAgainCase> {};
+
+TEST_P(QuitFromQuittingTest, ASecondRequestDuringAQuitIsIgnored) {
+    rt::ManualClock clock;
+    rt::EventLoop loop(clock);
+    rt::EventLoop::setCurrent(&loop);
+    host.onShutdown([this] { module.stop(); });
+    createApi();
+    game([&] {
+        QVGameAPI::addEventListener(QVGameEvent::GAME_QUITTING, makeListener([this](QVGameEvent&) {
+                                        host.note("asks to quit");
+                                        QVGameAPI::requestQuit();
+                                    }));
+        QVGameAPI::gameReady();
+    });
+    host.bind(module.domain());
+    host.clearTranscript();
+    GetParam().provoke(host, module);
+    EXPECT_EQ(host.transcript(), GetParam().expected);
+    EXPECT_FALSE(module.running());
+    EXPECT_FALSE(host.bound());
+    loop.runFrame();
+    rt::EventLoop::setCurrent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quits, QuitFromQuittingTest,
+    ::testing::Values(
+        QuitAgainCase{"GameAsks",
+                      [](testhost::TestHost&, testhost::TestGameModule& m) { m.run([] { QVGameAPI::requestQuit(); }); },
+                      {"command:qvRequestQuitGame", "message:qvwGameQuitting", "event:qvwGameQuitting",
+                       "asks to quit", "shutdown"}},
+        QuitAgainCase{"WrapperShutsDown", [](testhost::TestHost& h, testhost::TestGameModule&) { h.shutdownGame(); },
+                      {"message:qvwGameQuitting", "event:qvwGameQuitting", "asks to quit", "shutdown"}},
+        QuitAgainCase{"QuittingMessageAlone",
+                      [](testhost::TestHost& h, testhost::TestGameModule& m) {
+                          h.notifyGame("qvwGameQuitting");  // ignored inside; heard once it is over
+                          m.run([] { QVGameAPI::requestQuit(); });
+                      },
+                      {"message:qvwGameQuitting", "event:qvwGameQuitting", "asks to quit",
+                       "command:qvRequestQuitGame", "message:qvwGameQuitting", "event:qvwGameQuitting",
+                       "asks to quit", "shutdown"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qvgameapi::testing
