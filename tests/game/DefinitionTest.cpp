@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "engine/EngineContext.h"
+#include "engine/complexcodes/ECA.h"
 #include "engine/menus/Items.h"
 #include "engine/menus/Menus.h"
 #include "engine/variables/VariableBase.h"
@@ -42,7 +43,9 @@ TEST_F(LoadedDefinition, EveryItemExistsAndEveryScriptDecodesOnceLoaded) {
     }
     int scripts = 0;
     for (lumora::VariableBase* node : engine->variables) {
-        if (node->contentKind() == lumora::VariableBase::ContentKind::None) continue;
+        // Nested copies that a later decode replaced stay in the list but sit in no script.
+        auto* content = dynamic_cast<lumora::ECA*>(node);
+        if (!content || content->superseded()) continue;
         ++scripts;
         EXPECT_TRUE(node->decifered) << node->debugText;
         EXPECT_NE(node->chosenFunction, nullptr) << node->debugText;
