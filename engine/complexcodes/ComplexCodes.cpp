@@ -205,11 +205,15 @@ FunctionBase* findByKind(const std::string& kind, const std::string& key) {
     return nullptr;
 }
 
-// The last node of the node list with that type and id.
+// The last node of the node list with that type and id, trigger content left out: a child
+// naming a content type ("<ACTION>-1</ACTION>") would otherwise find the node being decoded or
+// one that encloses it, and running the node would then run itself without end.
 VariableBase* lastNodeOf(const std::string& type, int id) {
     auto& nodes = Variables::list();
     for (size_t i = nodes.size(); i-- > 0;) {
-        if (nodes[i]->id == id && nodes[i]->type == type) return nodes[i];
+        const VariableBase* node = nodes[i];
+        if (node->id == id && node->type == type && node->contentKind() == VariableBase::ContentKind::None)
+            return nodes[i];
     }
     return nullptr;
 }

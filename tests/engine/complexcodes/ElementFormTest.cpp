@@ -114,6 +114,19 @@ TEST_F(ElementForm, MoreThanOneFunctionNameNamesNoFunction) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A child named after a content type would find the node itself (content ids are all -1), and
+// running the node would run itself without end; such a child finds nothing.
+TEST_F(ElementForm, AChildNamingAContentTypeFindsNoContentNode) {
+    auto* earlier = fromXml<Action>("<action><chosenFunction>test-log</chosenFunction><simpleValue>x</simpleValue></action>");
+    auto* node = fromXml<Action>("<action><chosenFunction>test-log</chosenFunction><ACTION>-1</ACTION></action>");
+    EXPECT_EQ(earlier->type, "ACTION");
+    EXPECT_EQ(earlier->id, -1);
+    EXPECT_FALSE(node->decifered);
+    EXPECT_TRUE(node->chosenVariables.empty());
+    node->run(0);
+    EXPECT_EQ(log, std::vector<std::string>{"<none>"});
+}
+
 TEST_F(ElementForm, DecodingAgainReplacesResolvedPositionsAndKeepsTheRest) {
     auto* node = fromXml<Action>(
         "<action><chosenFunction>setVariable</chosenFunction><menuItemId>5</menuItemId>"
