@@ -7,17 +7,17 @@
 
 namespace lumora {
 
-void ClipFileReloader::load(std::shared_ptr<const rt::Bytes> bytes, Done done) {
+void ClipFileReloader::load(const std::string& path, std::shared_ptr<const rt::Bytes> bytes, Done done) {
     rt::EventLoop* loop = rt::EventLoop::current();
     if (!loop || !bytes) return;
     std::weak_ptr<std::vector<std::shared_ptr<rt::ClipFile>>> files = files_;
-    loop->post([files, bytes, done = std::move(done)] {
+    loop->post([files, path, bytes, done = std::move(done)] {
         auto kept = files.lock();
         if (!kept) return;  // the engine is gone
         std::string error;
         std::shared_ptr<rt::ClipFile> file = rt::ClipFile::load(*bytes, &error);
         if (!file) {
-            rt::Trace::trace("Clip file: " + error);
+            rt::Trace::error(path + ": " + error);
             return;
         }
         kept->push_back(file);

@@ -54,8 +54,10 @@ void Game::construct() {
     ctx.hooks().setFirstTry(true);
     GameSettings::get().stage = stage();
     std::shared_ptr<const rt::Bytes> text = module_->file(ModuleEnvironment::kDefinitionPath);
-    if (!text) rt::Trace::trace(std::string("Game definition: ") + ModuleEnvironment::kDefinitionPath + " is not in the module");
-    GameSettings::parseDefinition(text ? std::string(text->begin(), text->end()) : std::string());
+    if (text)
+        GameSettings::parseDefinition(std::string(text->begin(), text->end()));
+    else
+        rt::Trace::error(std::string("the module has no game definition ") + ModuleEnvironment::kDefinitionPath);
     EmbedPreloaderFiles files(*module_);
 
     std::weak_ptr<rt::EventDispatcher> self = weak_from_this();

@@ -4,6 +4,7 @@
 #include "engine/EngineContext.h"
 #include "engine/GameDocument.h"
 #include "engine/Library.h"
+#include "engine/ModuleEnvironment.h"
 #include "engine/ViewPort.h"
 #include "engine/menus/ItemBase.h"
 #include "engine/menus/Menu.h"
@@ -32,7 +33,8 @@ GameSettingsState& GameSettings::get() { return EngineContext::current().setting
 
 void GameSettings::parseDefinition(const std::string& text) {
     std::string error;
-    if (!GameDocument::parseInto(*get().xml, text, &error)) rt::Trace::trace("Game definition: " + error);
+    if (!GameDocument::parseInto(*get().xml, text, &error))
+        rt::Trace::error(std::string(ModuleEnvironment::kDefinitionPath) + ": " + error);
 }
 
 void GameSettings::initiate(bool first) {
@@ -56,8 +58,12 @@ void GameSettings::initiate(bool first) {
     hooks.afterPreloader();
 
     if (pugi::xml_node style = root().child("style")) {
-        for (const std::string& message : s.styleSheet->parseCSS(GameDocument::text(style)))
-            rt::Trace::trace("Style sheet: " + message);
+        // Every problem is on the debug output; the error output has the first and a count, once:
+        // the refresh parses the same text again.
+        std::vector<std::string> problems = s.styleSheet->parseCSS(GameDocument::text(style));
+        if (first && !problems.empty())
+            rt::Trace::error(std::string(ModuleEnvironment::kDefinitionPath) + ": " + problems.front() +
+                             (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""));
     }
     Menus::load(*s.xml);
     hooks.fillRegistries();

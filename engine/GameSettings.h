@@ -19,8 +19,8 @@ class GameSettings {
 public:
     static GameSettingsState& get();
 
-    // Parses the definition text into `xml` (malformed text leaves an empty document and a
-    // message to trackError).
+    // Parses the definition text into `xml`; malformed text leaves an empty document and a line
+    // on the error output naming the definition file and the reason.
     static void parseDefinition(const std::string& text);
 
     // Builds the engine from the definition (first: the preloader phase) or refreshes it.

@@ -61,7 +61,9 @@ std::shared_ptr<pugi::xml_document> Library::getXML(const std::string& path) {
     auto doc = std::make_shared<pugi::xml_document>();
     std::string error;
     if (!GameDocument::parseInto(*doc, text, &error)) {
-        rt::Trace::trace("Library: " + path + ": " + error);
+        auto& reported = state().malformedXML[path];
+        if (reported != bytes) rt::Trace::error(path + ": " + error);
+        reported = bytes;
         return nullptr;
     }
     state().files[path] = doc;

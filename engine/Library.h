@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<const rt::Bytes> getByteArray(const std::string& path);
     // The parsed document. A byte block is read as UTF-8 and parsed on the first request, and the
     // document replaces it, so the text is parsed once. Bytes that are not well-formed XML give
-    // none and stay as they are.
+    // none and stay as they are; the first request reports them on the error output.
     static std::shared_ptr<pugi::xml_document> getXML(const std::string& path);
     static LibrarySound getSound(const std::string& path);
 

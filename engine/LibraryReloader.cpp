@@ -15,7 +15,7 @@ LibraryReloader::LibraryReloader(std::string path) : path_(std::move(path)) {
     std::weak_ptr<bool> alive = alive_;
     auto finished = finished_;
     std::string where = path_;
-    loader->load(bytes, [alive, finished, where](std::shared_ptr<rt::DisplayObject> root) {
+    loader->load(path_, bytes, [alive, finished, where](std::shared_ptr<rt::DisplayObject> root) {
         if (alive.expired() || !root) return;
         Library::setSWF(where, root);
         *finished = true;

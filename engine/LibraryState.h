@@ -34,6 +34,9 @@ struct LibraryState {
     std::deque<std::string> filesToReloadAsSWF;
     // Re-loads in flight; kept until the engine goes so their completions have an owner.
     std::vector<std::unique_ptr<LibraryReloader>> reloaders;
+    // Byte blocks already reported as not well-formed XML, by path: each is reported once, however
+    // often it is asked for.
+    std::map<std::string, std::shared_ptr<const rt::Bytes>> malformedXML;
 };
 
 }  // namespace lumora

@@ -2,7 +2,6 @@
 
 #include "engine/Convert.h"
 #include "engine/functions/ScriptEnvironment.h"
-#include "runtime/core/Trace.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/storage/SharedObjectStore.h"
 
@@ -20,10 +19,8 @@ bool SaveSlots::exists(const std::string& name) { return rt::SharedObjectStore::
 
 void SaveSlots::flush(rt::SharedObject& object, const std::string& what) {
     if (object.flush() == rt::FlushStatus::Flushed) return;
-    std::string message = what + " could not be written to \"" + object.name() + "\": " + object.lastError();
-    // The trace line shows in the debug output even where no error hook is set.
-    rt::Trace::trace(message);
-    ScriptEnvironment::trackError(message);
+    // The failed flush itself is already on the error output; the engine reports which save it was.
+    ScriptEnvironment::trackError(what + " could not be written to \"" + object.name() + "\": " + object.lastError());
 }
 
 }  // namespace lumora

@@ -16,14 +16,14 @@ FlushStatus SharedObject::flush() {
     } else if (store_->write(*this, &lastError_)) {
         return FlushStatus::Flushed;
     }
-    Trace::trace("Storage: flush of \"" + name_ + "\" failed: " + lastError_);
+    Trace::error("Storage: flush of \"" + name_ + "\" failed: " + lastError_);
     return FlushStatus::Failed;
 }
 
 void SharedObject::clear() {
     data_->clear();
     lastError_.clear();
-    if (store_ && !store_->erase(*this, &lastError_)) Trace::trace("Storage: clear of \"" + name_ + "\" failed: " + lastError_);
+    if (store_ && !store_->erase(*this, &lastError_)) Trace::error("Storage: clear of \"" + name_ + "\" failed: " + lastError_);
 }
 
 }  // namespace rt

@@ -63,7 +63,7 @@ TEST_F(ClipFileReloaderTest, UnreadableClipFileKeepsItsBytesAndSaysWhy) {
     loop.runFrame();
     EXPECT_EQ(Library::getSWF("broken.swf"), nullptr);
     EXPECT_TRUE(Library::getByteArray("broken.swf"));
-    EXPECT_TRUE(trace.contains("Clip file"));
+    EXPECT_NE(trace.errorText().find("broken.swf: Clip file refused"), std::string::npos) << trace.errorText();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ public:
     };
     std::vector<Pending>* pending;
     explicit FakeClipLoader(std::vector<Pending>* p) : pending(p) {}
-    void load(std::shared_ptr<const rt::Bytes> bytes, Done done) override {
+    void load(const std::string&, std::shared_ptr<const rt::Bytes> bytes, Done done) override {
         pending->push_back({std::move(bytes), std::move(done)});
     }
 };
