@@ -11,6 +11,7 @@
 #include "runtime/backends/headless/HeadlessBackend.h"
 #include "runtime/backends/headless/InputScript.h"
 #include "runtime/backends/sdl/SdlBackend.h"
+#include "runtime/core/Random.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/ImageCodec.h"
@@ -61,7 +62,8 @@ AppRunner::~AppRunner() {
         backend_->shutdown();
     }
     if (loop_ && rt::EventLoop::current() == loop_.get()) rt::EventLoop::setCurrent(nullptr);
-    if (options_.verbose) {
+    if (sinksSet_) {
+        rt::Trace::setErrorSink(nullptr);
         rt::Trace::setDebugSink(nullptr);
         rt::Trace::setTraceSink(nullptr);
     }
@@ -90,6 +92,8 @@ std::unique_ptr<rt::Backend> AppRunner::makeBackend() {
 bool AppRunner::start() { return start(makeBackend()); }
 
 bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
+    sinksSet_ = true;
+    rt::Trace::setErrorSink([this](std::string_view text) { messages_ << "wobbleton: " << text << '\n'; });
     if (options_.verbose) {
         auto sink = [this](std::string_view text) { messages_ << text << '\n'; };
         rt::Trace::setDebugSink(sink);
@@ -101,10 +105,13 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
         auto manual = std::make_unique<rt::ManualClock>();
         manualClock_ = manual.get();
         clock_ = std::move(manual);
+        random_ = std::make_unique<rt::DefaultRandom>(kHeadlessSeed);
     } else {
         clock_ = std::make_unique<rt::SystemClock>();
+        random_ = std::make_unique<rt::DefaultRandom>();
     }
     loop_ = std::make_unique<rt::EventLoop>(*clock_);
+    loop_->setRandom(*random_);
     rt::EventLoop::setCurrent(loop_.get());
 
     stage_ = std::make_shared<rt::Stage>();
@@ -128,7 +135,7 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
     });
 
     services_ = std::make_unique<AppServices>(options_, *loop_, *clock_, messages_);
-    root_ = startRootModule(options_, *stage_, *loop_, messages_);
+    root_ = startRootModule(options_, *stage_, *loop_, messages_, [this] { rootFailed_ = true; });
 
     if (options_.frames)
         frameLimit_ = *options_.frames;
@@ -139,7 +146,7 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
 }
 
 bool AppRunner::step() {
-    if (!started_ || loop_->stopRequested()) return false;
+    if (!started_ || rootFailed_ || loop_->stopRequested()) return false;
     if (frameLimit_ > 0 && loop_->frameCount() >= static_cast<uint64_t>(frameLimit_)) return false;
     backend_->pollInput(*stage_, *loop_);
     if (loop_->stopRequested()) return false;
@@ -148,7 +155,7 @@ bool AppRunner::step() {
         manualClock_->advance(1000.0 / loop_->frameRate());
     else
         backend_->waitForNextFrame(loop_->frameRate());
-    if (loop_->stopRequested()) return false;
+    if (rootFailed_ || loop_->stopRequested()) return false;
     return frameLimit_ == 0 || loop_->frameCount() < static_cast<uint64_t>(frameLimit_);
 }
 
@@ -164,7 +171,7 @@ bool AppRunner::writeScreenshot() {
 
 int AppRunner::finish() {
     if (!started_) return 1;
-    int code = 0;
+    int code = rootFailed_ ? 1 : 0;
     if (!options_.screenshotFile.empty() && !writeScreenshot()) code = 1;
     if (root_) root_->unloadAndStop();
     root_.reset();

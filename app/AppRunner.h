@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 
@@ -10,6 +11,7 @@ namespace rt {
 class Backend;
 class HeadlessBackend;
 class Loader;
+class RandomSource;
 class Renderer;
 class Stage;
 }  // namespace rt
@@ -19,12 +21,16 @@ namespace wob {
 class AppServices;
 
 // Runs the application: a stage the size of the window, the loop, the renderer and a backend.
-// Windowed runs take time from the system clock and wait for each frame at the stage's frame
-// rate; headless runs go frame after frame on a manual clock advanced by one frame period each,
-// so a run with the same options and input always gives the same frames.
+// Windowed runs take time from the system clock, draw from a freshly seeded random source and
+// wait for each frame at the stage's frame rate; headless runs go frame after frame on a manual
+// clock advanced by one frame period each and draw from one fixed seed, so a run with the same
+// options and input always gives the same frames and files. Errors always reach `messages`;
+// debug and trace output only with --verbose. A root module that cannot run ends the run with
+// exit status 1.
 class AppRunner {
 public:
     static constexpr const char* kTitle = "Wobbleton Stables";
+    static constexpr uint64_t kHeadlessSeed = 20140305;
 
     // Messages for the user (bad input lines, failures) go to `messages`.
     AppRunner(AppOptions options, std::ostream& messages);
@@ -61,6 +67,7 @@ private:
     long frameLimit_ = 0;  // 0: no limit
     std::unique_ptr<rt::Clock> clock_;
     rt::ManualClock* manualClock_ = nullptr;
+    std::unique_ptr<rt::RandomSource> random_;
     std::unique_ptr<rt::EventLoop> loop_;
     std::shared_ptr<rt::Stage> stage_;
     std::unique_ptr<rt::Renderer> renderer_;
@@ -68,6 +75,8 @@ private:
     rt::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<AppServices> services_;
     std::shared_ptr<rt::Loader> root_;  // the module running as the application's root
+    bool rootFailed_ = false;           // the root module could not run: the run ends
+    bool sinksSet_ = false;
     bool started_ = false;
 };
 

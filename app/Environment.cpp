@@ -68,12 +68,20 @@ AppServices::~AppServices() {
 }
 
 std::shared_ptr<rt::Loader> startRootModule(const AppOptions& options, rt::Stage& stage, rt::EventLoop& loop,
-                                            std::ostream& messages) {
+                                            std::ostream& messages, std::function<void()> failed) {
     registerCodeBundles();
+    auto cannotRun = [&messages, failed](const std::string& why) {
+        messages << "wobbleton: " << why << '\n';
+        if (failed) failed();
+    };
     std::string error;
-    auto loader = rt::loadModuleAsRoot(stage, loop, options.moduleFile, &error);
-    if (!loader) messages << "wobbleton: " << error << '\n';
-    return loader;
+    auto loader = rt::loadModuleAsRoot(stage, loop, options.moduleFile, &error, cannotRun);
+    if (loader) return loader;
+    if (options.moduleFile.empty() && error == rt::RootModule::kNothingPackaged)
+        messages << "wobbleton: " << error << '\n';
+    else
+        cannotRun(error);
+    return nullptr;
 }
 
 }  // namespace wob

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -38,9 +39,11 @@ private:
     std::unique_ptr<rt::SoundMixer> mixer_;
 };
 
-// Runs --module FILE, or the packaged application module, as the stage's root. A missing or
-// broken module is reported and the application goes on with an empty stage.
+// Runs --module FILE, or the packaged application module, as the stage's root. A module that
+// cannot run (unreadable, not a module, an unknown code bundle) is reported in one line naming
+// the file and the reason, and `failed` is called, now or when the load finds out. With
+// nothing packaged and no file given the application goes on with an empty stage.
 std::shared_ptr<rt::Loader> startRootModule(const AppOptions& options, rt::Stage& stage, rt::EventLoop& loop,
-                                            std::ostream& messages);
+                                            std::ostream& messages, std::function<void()> failed);
 
 }  // namespace wob

@@ -4,8 +4,11 @@
 #include "engine/Game.h"
 #include "engine/LumoraPlayer.h"
 #include "engine/events/ScriptHooks.h"
+#include "engine/functions/ScriptEnvironment.h"
 #include "engine/module/ScopeEnvironment.h"
 #include "qvgameapi/QVGameAPIClass.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/core/Trace.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/modules/ApplicationDomain.h"
 #include "runtime/modules/CodeBundleRegistry.h"
@@ -13,6 +16,15 @@
 
 namespace lumora {
 namespace {
+
+// Hands a fresh engine what the run provides: its reports (decoding, refused trigger runs,
+// failed saves) go to the debug output, and its random draws come from the run's source.
+void connectToRun(EngineContext& engine) {
+    engine.settings.trackErrorExternalFunction = [](const std::string& text) { rt::Trace::debug(text); };
+    if (rt::EventLoop* loop = rt::EventLoop::current())
+        // The loop outlives every engine it runs, so the engine only borrows its source.
+        ScriptEnvironment::setRandom(std::shared_ptr<rt::RandomSource>(std::shared_ptr<void>(), &loop->random()));
+}
 
 void install(rt::ModuleScope& scope) {
     auto environment = std::make_shared<ScopeEnvironment>(scope);
@@ -22,6 +34,7 @@ void install(rt::ModuleScope& scope) {
             EngineContext::reset();
             *engine = &EngineContext::current();
             ScriptHooks::install();
+            connectToRun(**engine);
             return rt::Instance{nullptr, Game::create(environment)};
         }));
     scope.domain()->define(

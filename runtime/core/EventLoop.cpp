@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/Random.h"
+
 namespace rt {
 
 namespace {
 EventLoop* g_current = nullptr;
-}
+// The seed of a loop's own random source.
+constexpr uint64_t kDefaultSeed = 1;
+}  // namespace
 
-EventLoop::EventLoop(Clock& clock) : clock_(clock) {}
+EventLoop::EventLoop(Clock& clock)
+    : clock_(clock), ownRandom_(std::make_unique<DefaultRandom>(kDefaultSeed)), random_(ownRandom_.get()) {}
 
 EventLoop::~EventLoop() {
     if (g_current == this) g_current = nullptr;

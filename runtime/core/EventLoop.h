@@ -9,6 +9,8 @@
 
 namespace rt {
 
+class RandomSource;
+
 // The one loop of the application. Each frame delivers, in this order:
 //   1. pollers (network and sound pumps that turn outside progress into completions),
 //   2. one-shot timers that are due, earliest first,
@@ -35,6 +37,12 @@ public:
 
     Clock& clock() const { return clock_; }
     double nowMs() const { return clock_.nowMs(); }
+
+    // The run's random source: every random draw of the run comes from it, so two runs seeded
+    // alike draw alike. A loop starts with a source of its own on a fixed seed; the application
+    // puts in the one for the run (kept alive by the caller while the loop uses it).
+    RandomSource& random() const { return *random_; }
+    void setRandom(RandomSource& random) { random_ = &random; }
 
     // A one-shot timer, `delayMs` from now (not-a-number or negative delays count as 0).
     Id setTimeout(double delayMs, Callback fn);
@@ -94,6 +102,8 @@ private:
     static void removeEntry(EntryList& entries, Id id);
 
     Clock& clock_;
+    std::unique_ptr<RandomSource> ownRandom_;
+    RandomSource* random_;
     Id nextId_ = 1;
     std::vector<std::shared_ptr<Timer>> timers_;
     EntryList frameListeners_;

@@ -17,6 +17,11 @@ std::shared_ptr<Loader> RootModule::load(Stage& stage, EventLoop& loop, const fs
                                          std::function<void(const std::string&)> onError) {
     if (!EventLoop::current()) EventLoop::setCurrent(&loop);
     std::string why;
+    std::error_code missing;
+    if (!fs::exists(path, missing)) {
+        if (error) *error = "cannot run the module: there is no file " + path.string();
+        return nullptr;
+    }
     auto bytes = FileStore::readFile(path, &why);
     if (!bytes) {
         if (error) *error = "cannot run the module: " + why;
@@ -50,14 +55,16 @@ std::shared_ptr<Loader> RootModule::loadPackaged(Stage& stage, EventLoop& loop, 
     fs::path packaged = AppFolders::current().packaged() / kPackagedName;
     std::error_code ec;
     if (!fs::is_regular_file(packaged, ec)) {
-        if (error) *error = "nothing is packaged";
+        if (error) *error = kNothingPackaged;
         return nullptr;
     }
     return load(stage, loop, packaged, error, std::move(onError));
 }
 
-std::shared_ptr<Loader> loadModuleAsRoot(Stage& stage, EventLoop& loop, const fs::path& path, std::string* error) {
-    return path.empty() ? RootModule::loadPackaged(stage, loop, error) : RootModule::load(stage, loop, path, error);
+std::shared_ptr<Loader> loadModuleAsRoot(Stage& stage, EventLoop& loop, const fs::path& path, std::string* error,
+                                         std::function<void(const std::string&)> onError) {
+    return path.empty() ? RootModule::loadPackaged(stage, loop, error, std::move(onError))
+                        : RootModule::load(stage, loop, path, error, std::move(onError));
 }
 
 }  // namespace rt

@@ -16,6 +16,8 @@ class Stage;
 struct RootModule {
     // The packaged application module, in the packaged files folder.
     static constexpr const char* kPackagedName = "game.mod";
+    // The reason given when there is no packaged module to run.
+    static constexpr const char* kNothingPackaged = "nothing is packaged";
 
     // Loads the module file at `path` (any file the user names). Gives the loader, or null
     // with the reason in *error when the file cannot be read. Failures found later (not a
@@ -23,14 +25,15 @@ struct RootModule {
     // current loop when there is none.
     static std::shared_ptr<Loader> load(Stage& stage, EventLoop& loop, const std::filesystem::path& path,
                                         std::string* error, std::function<void(const std::string&)> onError = {});
-    // Loads the packaged application module; when there is none *error is
-    // "nothing is packaged" and null is returned.
+    // Loads the packaged application module; when there is none *error is kNothingPackaged and
+    // null is returned.
     static std::shared_ptr<Loader> loadPackaged(Stage& stage, EventLoop& loop, std::string* error,
                                                 std::function<void(const std::string&)> onError = {});
 };
 
 // The call the executable makes for `--module FILE` (file given) or without it (empty path).
+// Failures found once the file is read (not a module, unknown code bundle) go to onError.
 std::shared_ptr<Loader> loadModuleAsRoot(Stage& stage, EventLoop& loop, const std::filesystem::path& path,
-                                         std::string* error);
+                                         std::string* error, std::function<void(const std::string&)> onError = {});
 
 }  // namespace rt

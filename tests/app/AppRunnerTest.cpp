@@ -1,9 +1,7 @@
 #include "app/AppRunner.h"
 
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "runtime/graphics/ImageCodec.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/system/NativeApplication.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace wob {
 namespace {
@@ -154,19 +153,7 @@ TEST_F(AppFixture, TheBackKeyEndsTheRunEarly) {
 }
 
 // The executable itself, as a separate process.
-// Runs the executable with its data folders inside the system's temporary folder, never in the
-// user's own.
-int runWobbleton(const std::string& args, std::string& output, const std::string& env = "") {
-    const std::string home = (fs::path(::testing::TempDir()) / "wob_app_home").string();
-    std::string command = "XDG_DATA_HOME='" + home + "' XDG_PICTURES_DIR='" + home + "/Pictures' " + env +
-                          std::string(WOBBLETON_EXE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using apptest::runWobbleton;
 
 TEST_F(AppFixture, ExecutableWritesAScreenshotOfTheRightSize) {
     std::string output;
@@ -186,25 +173,43 @@ TEST_F(AppFixture, ExecutableWritesAScreenshotOfTheRightSize) {
     EXPECT_EQ(picture->height(), 600);
 }
 
-TEST_F(AppFixture, ExecutableReportsABadModuleAndRunsOnWithItsStorageFolder) {
-    std::string output;
-    fs::path shot = dir / "out.png";
-    fs::path store = dir / "store";
+// A root module that cannot run: one line naming the file and the reason, without --verbose,
+// and exit status 1, headless and in a window alike.
+TEST_F(AppFixture, ExecutableEndsWithStatusOneOnAModuleThatCannotRun) {
+    const std::string manifest = "<module width=\"64\" height=\"48\" frameRate=\"30\" rootClass=\"game\" bundle=\"game\"/>";
     write("broken.mod", "not an archive");
-    const std::string common = "--headless --frames 3 --storage '" + store.string() + "' --screenshot '" + shot.string() + "'";
-    struct Case {
+    apptest::writeModule(dir / "escape.mod", {{"module.xml", manifest}, {"../evil.txt", "x"}});
+    apptest::writeModule(dir / "stranger.mod",
+                         {{"module.xml", "<module width=\"64\" height=\"48\" frameRate=\"30\" rootClass=\"game\" "
+                                         "bundle=\"no-such-bundle\"/>"}});
+    apptest::writeModule(dir / "nomanifest.mod", {{"definition.xml", "<xml/>"}});
+    const struct {
         const char* module;
-        const char* says;
-    } cases[] = {{"missing.mod", "missing.mod"}, {"broken.mod", "broken.mod"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.module);
-        output.clear();
-        fs::remove(shot);
-        EXPECT_EQ(runWobbleton(common + " --verbose --module '" + (dir / c.module).string() + "'", output), 0) << output;
-        EXPECT_NE(output.find(c.says), std::string::npos) << output;
-        EXPECT_TRUE(readPng(shot)) << "the run goes on and shows its empty stage";
+        const char* reason;
+    } cases[] = {
+        {"missing.mod", "there is no file"},
+        {"broken.mod", "not a valid archive"},
+        {"escape.mod", "outside the module"},
+        {"stranger.mod", "needs the code bundle \"no-such-bundle\""},
+        {"nomanifest.mod", "has no module.xml"},
+    };
+    const fs::path store = dir / "store";
+    for (const char* mode : {"--headless", ""}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.module) + (*mode ? " headless" : " windowed"));
+            std::string output;
+            const std::string args = std::string(mode) + " --frames 5 --storage '" + store.string() + "' --module '" +
+                                     (dir / c.module).string() + "'";
+            // A window on SDL's dummy video driver: no display needed.
+            EXPECT_EQ(runWobbleton(args, output, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "), 1) << output;
+            const std::vector<std::string> lines = apptest::linesOf(output);
+            ASSERT_EQ(lines.size(), 1u) << output;
+            EXPECT_EQ(lines[0].rfind("wobbleton: ", 0), 0u) << output;
+            EXPECT_NE(lines[0].find(c.module), std::string::npos) << output;
+            EXPECT_NE(lines[0].find(c.reason), std::string::npos) << output;
+        }
     }
-    EXPECT_TRUE(fs::is_directory(store));
+    EXPECT_TRUE(fs::is_directory(store)) << "the storage folder is made before the module is tried";
 }
 
 TEST_F(AppFixture, ExecutableExplainsBadOptionsAndHelp) {
