@@ -29,8 +29,7 @@ struct AppFixture : ::testing::Test {
 
     void SetUp() override {
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
-        dir = fs::path(::testing::TempDir()) /
-              ("wob_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = apptest::scratchFolder("wob_app_");
         fs::remove_all(dir);
         fs::create_directories(dir);
         // In-process runs see an empty packaged folder (no game module: an empty white stage)

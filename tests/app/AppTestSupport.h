@@ -1,5 +1,6 @@
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -17,10 +18,17 @@ namespace wob::apptest {
 
 namespace fs = std::filesystem;
 
+// A folder of this test alone in the system's temporary folder: named after the test and this
+// process, so test runs side by side on one machine never share one.
+inline fs::path scratchFolder(const std::string& prefix) {
+    return fs::path(::testing::TempDir()) /
+           (prefix + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 // Runs the executable with its data folders inside the system's temporary folder, never in the
 // user's own; stdout and stderr both land in `output`. Gives the exit status.
 inline int runWobbleton(const std::string& args, std::string& output, const std::string& env = "") {
-    const std::string home = (fs::path(::testing::TempDir()) / "wob_app_home").string();
+    const std::string home = (fs::path(::testing::TempDir()) / ("wob_app_home_" + std::to_string(::getpid()))).string();
     std::string command = "XDG_DATA_HOME='" + home + "' XDG_PICTURES_DIR='" + home + "/Pictures' " + env +
                           std::string(WOBBLETON_EXE) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -31,8 +31,7 @@ struct FailureReport : ::testing::Test {
 
     void SetUp() override {
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
-        dir = fs::path(::testing::TempDir()) /
-              ("wob_report_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = apptest::scratchFolder("wob_report_");
         fs::remove_all(dir);
         fs::create_directories(dir / "packaged");
         savedFolders = rt::AppFolders::current();

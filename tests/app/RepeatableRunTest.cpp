@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 struct RepeatableRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("wob_repeat_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = apptest::scratchFolder("wob_repeat_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
