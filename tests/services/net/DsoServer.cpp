@@ -1,0 +1,73 @@
+#include "tests/services/net/DsoServer.h"
+
+namespace services::testing {
+
+std::string DsoServer::Request::header(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? std::string("(none)") : it->second;
+}
+
+DsoServer::DsoServer() : server_(std::make_unique<httplib::Server>()) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    server_->Get("/", handler);
+    server_->Post("/", handler);
+    server_->set_keep_alive_max_count(1);
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::yield();
+}
+
+DsoServer::~DsoServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    released_.notify_all();
+    server_->stop();
+    thread_.join();
+}
+
+void DsoServer::handle(const httplib::Request& req, httplib::Response& res) {
+    std::unique_lock lock(mutex_);
+    const size_t index = requests_.size();
+    requests_.push_back({req.method, req.target, req.body, {req.headers.begin(), req.headers.end()}});
+    Answer answer = default_;
+    if (holding_) {
+        released_.wait(lock, [&] { return stopping_ || answers_.count(index) != 0; });
+        if (answers_.count(index)) answer = answers_[index];
+    }
+    res.status = answer.status;
+    res.set_content(answer.body, "application/json");
+}
+
+std::string DsoServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void DsoServer::reply(std::string body, int status) {
+    std::lock_guard lock(mutex_);
+    default_ = {std::move(body), status};
+}
+
+void DsoServer::hold() {
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void DsoServer::release(size_t index, std::string body, int status) {
+    {
+        std::lock_guard lock(mutex_);
+        answers_[index] = {std::move(body), status};
+    }
+    released_.notify_all();
+}
+
+std::vector<DsoServer::Request> DsoServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+size_t DsoServer::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+}  // namespace services::testing
