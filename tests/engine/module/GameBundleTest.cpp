@@ -24,7 +24,10 @@
 #include "engine/variables/CustomVariables.h"
 #include "engine/variables/SystemVariable.h"
 #include "engine/variables/SystemVariables.h"
+#include "engine/functions/ScriptEnvironment.h"
 #include "runtime/core/Clock.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Trace.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/display/Stage.h"
 #include "runtime/modules/Loader.h"
@@ -94,6 +97,7 @@ protected:
     }
 
     rt::ManualClock clock;
+    rt::SequenceRandom runRandom{{0.375}};  // lives as long as the loop that may draw from it
     rt::EventLoop loop{clock};
     std::shared_ptr<rt::Stage> stage;
     std::shared_ptr<rt::Loader> loader;
@@ -153,6 +157,20 @@ TEST_F(GameBundleTest, ModuleBootsToItsStartupMenuAndEndsWithItsLoad) {
     EXPECT_EQ(GameSettings::get().name, "Module Game");
     EXPECT_EQ(SystemVariables::systemVariablesInOrder().size(), 5u);  // four declared and 11
     EXPECT_EQ(CustomVariables::customVariablesInOrder().size(), 3u);
+}
+
+// The engine a load starts belongs to the run: its reports reach the debug output and its
+// random draws come from the loop's source.
+TEST_F(GameBundleTest, TheEngineReportsToTheDebugOutputAndDrawsFromTheRunsRandomSource) {
+    loop.setRandom(runRandom);
+    rt::TraceCapture trace;
+    loadGame();
+    frames(8);
+    ASSERT_TRUE(GameSettings::get().currentMenu);
+    EXPECT_EQ(ScriptEnvironment::random().next(), 0.375);
+    GameSettings::trackError("---Decifer Error---: What do we do with this?: x");
+    EXPECT_NE(trace.debugText().find("---Decifer Error---: What do we do with this?: x"), std::string::npos);
+    EXPECT_EQ(trace.errorText(), "") << "the test game's files are all well-formed";
 }
 
 }  // namespace
