@@ -1,6 +1,12 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace adservices {
+class IInterstitialAdManager;
+class IRewardAdManager;
+}  // namespace adservices
 
 namespace qvgamewrapper {
 
@@ -8,6 +14,10 @@ namespace qvgamewrapper {
 // debug-output routine every part of the host writes through.
 class QVGameWrapper {
 public:
+    // The two ad managers; none until start-up makes them (or when making them failed).
+    static inline std::shared_ptr<adservices::IInterstitialAdManager> interstitialAdManager;
+    static inline std::shared_ptr<adservices::IRewardAdManager> rewardAdManager;
+
     // The common debug line: to the native log and the on-screen console as setting "dbg"
     // says; lines written before the settings are read are dropped.
     static void textDebug(const std::string& text);

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "qvgamewrapper/seams/Seam.h"
+
+namespace qvgamewrapper::seams {
+
+// The player-retention features (e-mail opt-in and the like) as the game-state fan-out meets
+// them.
+class IRetentionManager {
+public:
+    virtual ~IRetentionManager() = default;
+    virtual void receiveGameState(const std::string& state) = 0;
+};
+
+using RetentionManagerSeam = Seam<IRetentionManager>;
+
+}  // namespace qvgamewrapper::seams
