@@ -114,6 +114,7 @@ void Loader::install(const Bytes& bytes, const LoaderContext& context, uint64_t 
     info->width_ = manifest.width;
     info->height_ = manifest.height;
     info->frameRate_ = manifest.frameRate;
+    info->backgroundColor_ = manifest.backgroundColor;
 
     auto abandon = [&](const std::string& text) {
         scope->stop();

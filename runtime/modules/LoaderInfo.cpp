@@ -13,6 +13,7 @@ LoaderInfo::~LoaderInfo() = default;
 void LoaderInfo::reset() {
     bytesLoaded_ = bytesTotal_ = 0;
     width_ = height_ = frameRate_ = 0;
+    backgroundColor_.reset();
     domain_.reset();
     content_.reset();
     contentObject_.reset();

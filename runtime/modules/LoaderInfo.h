@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/events/EventDispatcher.h"
@@ -32,6 +34,7 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     double frameRate() const { return frameRate_; }
+    std::optional<uint32_t> backgroundColor() const { return backgroundColor_; }
     const std::shared_ptr<ApplicationDomain>& applicationDomain() const { return domain_; }
     // The module's root display object, and its members by name; null until it is made.
     std::shared_ptr<DisplayObject> content() const { return content_.lock(); }
@@ -55,6 +58,7 @@ private:
     double width_ = 0;
     double height_ = 0;
     double frameRate_ = 0;
+    std::optional<uint32_t> backgroundColor_;
     std::shared_ptr<ApplicationDomain> domain_;
     std::weak_ptr<DisplayObject> content_;
     std::shared_ptr<Object> contentObject_;

@@ -1,6 +1,9 @@
 #include "runtime/modules/ModuleManifest.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <pugixml.hpp>
 
 namespace rt {
@@ -43,6 +46,16 @@ std::optional<ModuleManifest> ModuleManifest::parse(const std::string& xml, std:
         !positive(m, "frameRate", out.frameRate, error) || !text(m, "rootClass", out.rootClass, error) ||
         !text(m, "bundle", out.bundle, error))
         return std::nullopt;
+    if (pugi::xml_attribute color = m.attribute("backgroundColor")) {
+        std::string v = color.value();
+        bool ok = v.size() == 7 && v[0] == '#' &&
+                  std::all_of(v.begin() + 1, v.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+        if (!ok) {
+            if (error) *error = "module.xml: backgroundColor must be \"#\" and six hexadecimal digits";
+            return std::nullopt;
+        }
+        out.backgroundColor = static_cast<uint32_t>(std::strtoul(v.c_str() + 1, nullptr, 16));
+    }
     return out;
 }
 

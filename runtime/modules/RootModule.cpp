@@ -1,10 +1,12 @@
 #include "runtime/modules/RootModule.h"
 
+#include <optional>
 #include <system_error>
 
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "runtime/modules/ApplicationDescriptor.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/storage/FileStore.h"
@@ -34,7 +36,9 @@ std::shared_ptr<Loader> RootModule::load(Stage& stage, EventLoop& loop, const fs
     info->addEventListener(Event::COMPLETE, [weakStage, weakLoader](Event&) {
         auto s = weakStage.lock();
         auto l = weakLoader.lock();
-        if (s && l) s->setFrameRate(l->contentLoaderInfo()->frameRate());
+        if (!s || !l) return;
+        s->setFrameRate(l->contentLoaderInfo()->frameRate());
+        if (auto color = l->contentLoaderInfo()->backgroundColor()) s->setColor(*color);
     });
     auto report = [onError](Event& e) {
         auto* err = e.as<ErrorEvent>();
@@ -52,13 +56,16 @@ std::shared_ptr<Loader> RootModule::load(Stage& stage, EventLoop& loop, const fs
 
 std::shared_ptr<Loader> RootModule::loadPackaged(Stage& stage, EventLoop& loop, std::string* error,
                                                  std::function<void(const std::string&)> onError) {
-    fs::path packaged = AppFolders::current().packaged() / kPackagedName;
+    std::string name = ApplicationDescriptor::current().content();
+    // The name is a packaged file name: it must stay inside the packaged folder.
+    std::optional<fs::path> packaged;
+    if (!name.empty()) packaged = AppFolders::current().packagedFiles().resolve(name);
     std::error_code ec;
-    if (!fs::is_regular_file(packaged, ec)) {
+    if (!packaged || !fs::is_regular_file(*packaged, ec)) {
         if (error) *error = kNothingPackaged;
         return nullptr;
     }
-    return load(stage, loop, packaged, error, std::move(onError));
+    return load(stage, loop, *packaged, error, std::move(onError));
 }
 
 std::shared_ptr<Loader> loadModuleAsRoot(Stage& stage, EventLoop& loop, const fs::path& path, std::string* error,

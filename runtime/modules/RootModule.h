@@ -12,10 +12,8 @@ class Stage;
 
 // Running a module as the application's root: a Loader is put at the bottom of the stage
 // and loads the module into a fresh domain; when the load completes the stage takes the
-// module's frame rate. Errors of the module's code are traced, never fatal.
+// module's frame rate and background colour. Errors of the module's code are traced, never fatal.
 struct RootModule {
-    // The packaged application module, in the packaged files folder.
-    static constexpr const char* kPackagedName = "game.mod";
     // The reason given when there is no packaged module to run.
     static constexpr const char* kNothingPackaged = "nothing is packaged";
 
@@ -25,8 +23,9 @@ struct RootModule {
     // current loop when there is none.
     static std::shared_ptr<Loader> load(Stage& stage, EventLoop& loop, const std::filesystem::path& path,
                                         std::string* error, std::function<void(const std::string&)> onError = {});
-    // Loads the packaged application module; when there is none *error is kNothingPackaged and
-    // null is returned.
+    // Loads the packaged module the application descriptor names in initialWindow/content;
+    // when it names none, or that file is not in the packaged folder, *error is
+    // kNothingPackaged and null is returned.
     static std::shared_ptr<Loader> loadPackaged(Stage& stage, EventLoop& loop, std::string* error,
                                                 std::function<void(const std::string&)> onError = {});
 };

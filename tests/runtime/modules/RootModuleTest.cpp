@@ -59,10 +59,26 @@ TEST_F(RootModuleTest, ReportsWhatCannotRun) {
     EXPECT_TRUE(trace.contains("The module could not run"));
 }
 
-TEST_F(RootModuleTest, RunsThePackagedModuleWhenThereIsOne) {
-    package(RootModule::kPackagedName, {{"module.xml", manifest("GameRoot", "test-game")}});
+TEST_F(RootModuleTest, RunsThePackagedModuleTheDescriptorNames) {
+    package("root.mod", {{"module.xml", manifest("GameRoot", "test-game")}});
+    std::ofstream(root_ / "outside.mod") << "x";
+    auto named = [](const std::string& content) {
+        return ApplicationDescriptor("<application><initialWindow><content>" + content +
+                                         "</content></initialWindow></application>",
+                                     "application.xml");
+    };
+    // Nothing named, a name not packaged, a name that leads out of the packaged folder.
+    for (std::string content : {"", "game.mod", "../outside.mod"}) {
+        SCOPED_TRACE(content);
+        ApplicationDescriptor::setCurrent(named(content));
+        std::string error;
+        EXPECT_FALSE(loadModuleAsRoot(*stage, loop, {}, &error));
+        EXPECT_EQ(error, "nothing is packaged");
+    }
+    ApplicationDescriptor::setCurrent(named("  root.mod\n"));
     std::string error;
     auto loader = loadModuleAsRoot(*stage, loop, {}, &error);
+    ApplicationDescriptor::reset();
     ASSERT_TRUE(loader) << error;
     frames(2);
     EXPECT_TRUE(loader->content());
@@ -79,6 +95,36 @@ TEST_F(RootModuleTest, DescriptorComesFromThePackagedFolderElseTheSourceCopy) {
     auto packaged = ApplicationDescriptor::load(root_ / "packaged");
     EXPECT_EQ(packaged.text(), "<application><id>x</id></application>");
     EXPECT_EQ(packaged.path(), root_ / "packaged" / "application.xml");
+}
+
+TEST_F(RootModuleTest, TheRootModuleGivesTheStageItsBackgroundColour) {
+    struct Case {
+        std::string attribute;
+        uint32_t color;  // the stage's colour once the load completes
+        bool runs;
+    } cases[] = {
+        {" backgroundColor=\"#102030\"", 0x102030, true},
+        {"", 0xFFFFFF, true},
+        {" backgroundColor=\"#12345\"", 0xFFFFFF, false},
+        {" backgroundColor=\"black\"", 0xFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        stage->setColor(0xFFFFFF);
+        std::string module = manifest("GameRoot", "test-game");
+        module.insert(module.size() - 2, c.attribute);
+        Bytes b = archive({{"module.xml", module}});
+        auto path = root_ / "colour.mod";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+        std::string error;
+        auto loader = RootModule::load(*stage, loop, path, &error);
+        ASSERT_TRUE(loader) << error;
+        frames(2);
+        EXPECT_EQ(bool(loader->content()), c.runs);
+        EXPECT_EQ(stage->color(), c.color);
+        loader->unloadAndStop();
+        stage->removeChild(loader.get());
+    }
 }
 
 }  // namespace
