@@ -84,8 +84,9 @@ void NativeApplication::setIdleModeHandler(IdleModeHandler fn) {
 }
 
 bool NativeApplication::setInitialWindowSize(int width, int height) {
-    if (windowOpened_ || width <= 0 || height <= 0) return false;
+    if (firstFramePresented_ || width <= 0 || height <= 0) return false;
     windowSize_ = {width, height};
+    if (windowOpened_ && resizeHandler_) resizeHandler_(width, height);
     return true;
 }
 

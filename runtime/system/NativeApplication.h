@@ -68,12 +68,20 @@ public:
     const std::string& systemIdleMode() const { return idleMode_; }
     void setIdleModeHandler(IdleModeHandler fn);
 
-    // The size the first window opens with; none (0 x 0) leaves the backend's default.
-    // Sizing applies only until the window has been opened (markWindowOpened).
+    using WindowResizeHandler = std::function<void(int width, int height)>;
+
+    // The size of the first window. The window opens before the application's root runs, so
+    // a size asked for once it is open (markWindowOpened) goes to the resize handler, which
+    // resizes the open window; where none is installed (headless runs, a size given on the
+    // command line) the size is only recorded. Sizing applies only until the first frame has
+    // been presented (markFirstFramePresented); sizes not above 0 are refused.
     bool setInitialWindowSize(int width, int height);
     WindowSize initialWindowSize() const { return windowSize_; }
+    void setWindowResizeHandler(WindowResizeHandler fn) { resizeHandler_ = std::move(fn); }
     void markWindowOpened() { windowOpened_ = true; }
     bool windowOpened() const { return windowOpened_; }
+    void markFirstFramePresented() { firstFramePresented_ = true; }
+    bool firstFramePresented() const { return firstFramePresented_; }
 
     // "landscape" when the stage is wider than high, else "portrait" (a square is portrait).
     static const char* orientationFor(double stageWidth, double stageHeight);
@@ -88,11 +96,13 @@ private:
     bool exited_ = false;
     int exitCode_ = 0;
     bool windowOpened_ = false;
+    bool firstFramePresented_ = false;
     bool supportsOrientationChange_ = false;
     std::string idleMode_ = NORMAL;
     WindowSize windowSize_;
     ExitHandler exitHandler_;
     IdleModeHandler idleHandler_;
+    WindowResizeHandler resizeHandler_;
     std::function<void()> defaultBack_;
 };
 

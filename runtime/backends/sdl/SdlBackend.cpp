@@ -180,6 +180,10 @@ void SdlBackend::waitForNextFrame(double frameRate) {
     if (wait >= 1) SDL_Delay(static_cast<Uint32>(wait));
 }
 
+void SdlBackend::resizeWindow(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
 void SdlBackend::setKeepAwake(bool keepAwake) {
     if (!sdlStarted_) return;
     if (keepAwake)

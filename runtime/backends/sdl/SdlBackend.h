@@ -32,6 +32,8 @@ public:
 
     // Keeps the screen saver away while the application asks to stay awake.
     void setKeepAwake(bool keepAwake);
+    // Gives the open window a new size (in window pixels).
+    void resizeWindow(int width, int height);
 
     // Hands one event to the stage and loop as pollInput does (for tests with synthetic events).
     void handleEvent(const SDL_Event& event, Stage& stage, EventLoop& loop);

@@ -128,14 +128,21 @@ TEST_F(NativeApplicationTest, IdleMode) {
     EXPECT_EQ(applied, (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(NativeApplicationTest, FirstWindowSizeOnlyBeforeTheWindowOpens) {
+TEST_F(NativeApplicationTest, FirstWindowSizeResizesTheOpenWindowUntilTheFirstFrameIsShown) {
+    std::vector<NativeApplication::WindowSize> resized;
+    app->setWindowResizeHandler([&](int w, int h) { resized.push_back({w, h}); });
     EXPECT_EQ(app->initialWindowSize(), (NativeApplication::WindowSize{0, 0}));
     EXPECT_FALSE(app->setInitialWindowSize(0, 600));
     EXPECT_FALSE(app->setInitialWindowSize(800, -1));
+    // Before the window opens the size is only kept for it.
     EXPECT_TRUE(app->setInitialWindowSize(1024, 600));
+    EXPECT_TRUE(resized.empty());
     app->markWindowOpened();
+    EXPECT_TRUE(app->setInitialWindowSize(800, 480));
+    app->markFirstFramePresented();
     EXPECT_FALSE(app->setInitialWindowSize(640, 480));
-    EXPECT_EQ(app->initialWindowSize(), (NativeApplication::WindowSize{1024, 600}));
+    EXPECT_EQ(app->initialWindowSize(), (NativeApplication::WindowSize{800, 480}));
+    EXPECT_EQ(resized, (std::vector<NativeApplication::WindowSize>{{800, 480}}));
 }
 
 TEST_F(NativeApplicationTest, OrientationFromTheStageShape) {
