@@ -28,6 +28,7 @@ struct Ports {
     std::shared_ptr<RatingPrompt> rating;
     std::shared_ptr<LocalNotifications> notifications;
     std::shared_ptr<NetworkInfo> network;
+    std::shared_ptr<DolbyAudio> dolby;
 };
 
 Ports& ports() {
@@ -49,6 +50,7 @@ RatingPrompt& SystemPorts::ratingPrompt() { return portOf<RatingPrompt, Unsuppor
 LocalNotifications& SystemPorts::localNotifications() {
     return portOf<LocalNotifications, UnsupportedLocalNotifications>(ports().notifications);
 }
+DolbyAudio& SystemPorts::dolbyAudio() { return portOf<DolbyAudio, UnsupportedDolbyAudio>(ports().dolby); }
 
 NetworkInfo& SystemPorts::networkInfo() { return portOf<NetworkInfo, UnsupportedNetworkInfo>(ports().network); }
 
@@ -60,6 +62,7 @@ void SystemPorts::setLocalNotifications(std::shared_ptr<LocalNotifications> port
     ports().notifications = std::move(port);
 }
 void SystemPorts::setNetworkInfo(std::shared_ptr<NetworkInfo> port) { ports().network = std::move(port); }
+void SystemPorts::setDolbyAudio(std::shared_ptr<DolbyAudio> port) { ports().dolby = std::move(port); }
 void SystemPorts::reset() { ports() = Ports{}; }
 
 void SystemPorts::installDesktop(EventLoop& loop, const std::string& storageFolder) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "runtime/system/DolbyAudio.h"
 #include "runtime/system/LinkOpener.h"
 #include "runtime/system/LocalNotifications.h"
 #include "runtime/system/NetworkInfo.h"
@@ -12,8 +13,9 @@ namespace rt {
 
 // The application's connections to the device's own services. Each starts as the stand-in
 // for a device without that service: links are only recorded, the photo library refuses,
-// share sheet, rating prompt, local notifications and network information report that they are
-// not supported. The desktop host installs what the desktop has; tests install recording fakes.
+// share sheet, rating prompt, local notifications, network information and the surround sound
+// processing report that they are not supported. The desktop host installs what the desktop
+// has; tests install recording fakes.
 class SystemPorts {
 public:
     static LinkOpener& linkOpener();
@@ -22,6 +24,7 @@ public:
     static RatingPrompt& ratingPrompt();
     static LocalNotifications& localNotifications();
     static NetworkInfo& networkInfo();
+    static DolbyAudio& dolbyAudio();
 
     // None puts the stand-in back.
     static void setLinkOpener(std::shared_ptr<LinkOpener> port);
@@ -30,11 +33,12 @@ public:
     static void setRatingPrompt(std::shared_ptr<RatingPrompt> port);
     static void setLocalNotifications(std::shared_ptr<LocalNotifications> port);
     static void setNetworkInfo(std::shared_ptr<NetworkInfo> port);
+    static void setDolbyAudio(std::shared_ptr<DolbyAudio> port);
     // Every port back to its stand-in.
     static void reset();
     // What the desktop has: links go to the desktop's opener, pictures into the user's pictures
-    // folder (see UserFolders). The share sheet, rating prompt, notifications and network
-    // information stay unsupported.
+    // folder (see UserFolders). The share sheet, rating prompt, notifications, network
+    // information and the sound processing stay unsupported.
     static void installDesktop(EventLoop& loop, const std::string& storageFolder);
 };
 

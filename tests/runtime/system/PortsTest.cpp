@@ -19,6 +19,7 @@ TEST(SystemPorts, StandInsReportNotSupported) {
     EXPECT_FALSE(SystemPorts::photoLibrary().supported());
     EXPECT_FALSE(SystemPorts::networkInfo().supported());
     EXPECT_TRUE(SystemPorts::networkInfo().interfaces().empty());
+    EXPECT_FALSE(SystemPorts::dolbyAudio().supported());
 }
 
 TEST(SystemPorts, FakesRecordWhatTheyAreGiven) {
@@ -56,6 +57,7 @@ TEST(SystemPorts, DesktopHasLinksAndPicturesOnly) {
     EXPECT_FALSE(SystemPorts::shareSheet().supported());
     EXPECT_FALSE(SystemPorts::localNotifications().supported());
     EXPECT_FALSE(SystemPorts::networkInfo().supported());
+    EXPECT_FALSE(SystemPorts::dolbyAudio().supported());
     SystemPorts::reset();
 }
 
