@@ -59,6 +59,7 @@ ParsedOptions parseAppOptions(const std::vector<std::string>& args) {
                 r.error = "--size needs WIDTHxHEIGHT (1 to " + std::to_string(kMaxSide) + " each), got \"" + v + "\"";
                 return r;
             }
+            o.sizeGiven = true;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
         } else if (a == "--screenshot") {
@@ -67,6 +68,8 @@ ParsedOptions parseAppOptions(const std::vector<std::string>& args) {
             if (!value(o.storageDir)) return r;
         } else if (a == "--module") {
             if (!value(o.moduleFile)) return r;
+        } else if (a == "--descriptor") {
+            if (!value(o.descriptorFile)) return r;
         } else {
             r.error = "unknown option \"" + a + "\"";
             return r;
@@ -90,7 +93,9 @@ std::string usageText() {
            "  --screenshot FILE   write the last frame as a PNG picture\n"
            "  --size WxH          initial stage and window size (default 1024x600)\n"
            "  --storage DIR       where the application keeps its data\n"
-           "  --module FILE       run this module as the application's root\n"
+           "  --module FILE       run this module as the application's root instead of the host\n"
+           "  --descriptor FILE   take the settings and service addresses from this\n"
+           "                      application descriptor instead of the packaged one\n"
            "  --verbose           write debug and trace output to stderr\n"
            "  --help              show this text\n";
 }

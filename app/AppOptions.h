@@ -15,8 +15,10 @@ struct AppOptions {
     std::string screenshotFile;  // PNG of the last frame
     int width = 1024;            // initial stage and window size
     int height = 600;
+    bool sizeGiven = false;      // --size was given: it wins over the size the root asks for
     std::string storageDir;      // where the application keeps its data
     std::string moduleFile;      // the module to run as the application's root
+    std::string descriptorFile;  // settings and service addresses instead of the packaged ones
 };
 
 // The outcome of reading the command line: the options, or a message saying what is wrong.

@@ -59,6 +59,7 @@ AppRunner::~AppRunner() {
         services_.reset();
         rt::Clipboard::setSystem(nullptr);
         rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
+        rt::NativeApplication::instance()->setWindowResizeHandler(nullptr);
         backend_->shutdown();
     }
     if (loop_ && rt::EventLoop::current() == loop_.get()) rt::EventLoop::setCurrent(nullptr);
@@ -127,11 +128,21 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
     started_ = true;
     rt::NativeApplication::instance()->markWindowOpened();
     rt::Clipboard::setSystem(std::make_shared<BackendClipboard>(*backend_));
-    if (auto* window = dynamic_cast<rt::SdlBackend*>(backend_.get()))
-        rt::NativeApplication::instance()->setIdleModeHandler([window](bool keepAwake) { window->setKeepAwake(keepAwake); });
+    auto app = rt::NativeApplication::instance();
+    if (auto* window = dynamic_cast<rt::SdlBackend*>(backend_.get())) {
+        app->setIdleModeHandler([window](bool keepAwake) { window->setKeepAwake(keepAwake); });
+        // The root may ask for its window size before the first frame is shown; a size given
+        // on the command line wins, and headless runs keep theirs.
+        if (!options_.sizeGiven)
+            app->setWindowResizeHandler([this, window](int width, int height) {
+                window->resizeWindow(width, height);
+                stage_->setWindowSize(width, height);
+            });
+    }
     loop_->setRenderHook([this] {
         renderer_->renderIfChanged();
         backend_->present(renderer_->frame());
+        rt::NativeApplication::instance()->markFirstFramePresented();
     });
 
     services_ = std::make_unique<AppServices>(options_, *loop_, *clock_, messages_);
@@ -181,6 +192,7 @@ int AppRunner::finish() {
     services_.reset();
     rt::Clipboard::setSystem(nullptr);
     rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
+    rt::NativeApplication::instance()->setWindowResizeHandler(nullptr);
     backend_->shutdown();
     started_ = false;
     auto app = rt::NativeApplication::instance();

@@ -9,6 +9,7 @@
 #include "plugins/QVGameAPIPlugin/Setup.h"
 #include "plugins/ScreenShot/Setup.h"
 #include "plugins/sorrelbyAudioManager/Setup.h"
+#include "qvgamewrapper/WrapperBundle.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/RootModule.h"
@@ -26,6 +27,8 @@ void registerCodeBundles() {
     if (done) return;
     done = true;
     lumora::GameBundle::registerBundle();
+    // The host: the application's root, which loads the game module.
+    qvgamewrapper::WrapperBundle::registerBundle();
     // The game's plug-ins, made by the engine's start-up when the game asks for them.
     lumora::bridge::Setup::install();
     lumora::screenshot::Setup::install();
@@ -46,6 +49,13 @@ AppServices::AppServices(const AppOptions& options, rt::EventLoop& loop, const r
     if (!folders.ensureStorage())
         messages << "wobbleton: the storage folder " << folders.storage() << " cannot be created; saves will fail\n";
 
+    if (!options.descriptorFile.empty()) {
+        packagedDescriptor_ = rt::ApplicationDescriptor::current();
+        std::string error;
+        rt::ApplicationDescriptor::setCurrent(packagedDescriptor_->withSettingsOf(options.descriptorFile, &error));
+        if (!error.empty()) messages << "wobbleton: " << error << '\n';
+    }
+
     http_ = std::make_unique<rt::HttpClient>(loop);
     rt::HttpClient::setCurrent(http_.get());
 
@@ -62,6 +72,7 @@ AppServices::AppServices(const AppOptions& options, rt::EventLoop& loop, const r
 }
 
 AppServices::~AppServices() {
+    if (packagedDescriptor_) rt::ApplicationDescriptor::setCurrent(std::move(*packagedDescriptor_));
     rt::SystemPorts::reset();
     if (rt::SoundMixer::current() == mixer_.get()) rt::SoundMixer::setCurrent(nullptr);
     if (rt::HttpClient::current() == http_.get()) rt::HttpClient::setCurrent(nullptr);

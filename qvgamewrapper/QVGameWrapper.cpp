@@ -1,19 +1,237 @@
 #include "qvgamewrapper/QVGameWrapper.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
+#include "qvgamewrapper/ALSettings.h"
+#include "qvgamewrapper/AppContext.h"
+#include "qvgamewrapper/AppController.h"
+#include "qvgamewrapper/DebugConsole.h"
+#include "qvgamewrapper/ServiceAddresses.h"
+#include "qvgamewrapper/SettingNumber.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/core/Trace.h"
+#include "runtime/display/Stage.h"
+#include "runtime/modules/ApplicationDescriptor.h"
+#include "runtime/modules/ModuleArchive.h"
+#include "runtime/modules/ModuleScope.h"
+#include "runtime/system/NativeApplication.h"
+#include "runtime/text/FontRegistry.h"
+#include "runtime/text/TextField.h"
+#include "services/tracking/TrackingManager.h"
+#include "services/wrappertools/WrapperTools.h"
+
 namespace qvgamewrapper {
+
 namespace {
 QVGameWrapper::DebugObserver& debugObserver() {
     static QVGameWrapper::DebugObserver observer;
     return observer;
 }
+
+void nativeLog(const std::string& text) { services::WrapperTools::logDebug(QVGameWrapper::kLogTag, text); }
+
+// One row of the ad-network table: the setting whose presence creates the adapter, the
+// adapter's creation and the debug line written when it fails.
+struct AdNetwork {
+    const char* key;
+    const char* failure;
+};
+// In the order in which the adapters join the managers' provider lists. The adapters come
+// with the ad mediation; until then a present key creates nothing.
+constexpr AdNetwork kAdNetworks[] = {
+    {"pmp", "Error setting up MoPub Poststitial"},   {"adm", "Error setting up admob newtork"},
+    {"mbr", "Error setting up mediaBrix newtork"},   {"adc", "Error setting up AdColony Network"},
+    {"hyp", "Error setting up HyprMX Network"},      {"ssa", "Error setting up Supersonic Network"},
+    {"aps", "Error setting up AppSponsor Network"},  {"apn", "Error setting up appnext ad"},
+    {"loo", "Error setting up LoopMe newtork"},      {"trv", "Error setting up testRewardVideoManager"},
+    {"hua", "Error setting up HualeAd newtork"},     {"xpl", "Error setting up Xplode newtork"},
+    {"adb", "Error setting up adbuddiz newtork"},    {"fus", "Error setting up fuseboxAd"},
+    {"gho", "Error setting up gamehouse newtork"},   {"vun", "Error setting up vungle newtork"},
+    {"lov", "Error setting up applovin newtork"},    {"cbi", "Error setting up chartboost ad newtork"},
+    {"zap", "Error setting up heyzapad newtork"},    {"mco", "Error setting up mobilecore newtork"},
+};
+
+void createAdapter(const AdNetwork&) {}
 }  // namespace
+
+void QVGameWrapper::resetStatics() {
+    instance = nullptr;
+    ctx.reset();
+    appController.reset();
+    interstitialAdManager.reset();
+    rewardAdManager.reset();
+    ORIENTATION = "unknown";
+    originalScreenRect = {};
+    renderMode = "cpu";
+    debugObserver() = nullptr;
+}
+
+QVGameWrapper::QVGameWrapper() {
+    instance = this;
+    if (auto scope = rt::ModuleScope::current()) archive_ = scope->archive();
+    // A new container is never on the stage yet: start once it gets there.
+    auto handle = std::make_shared<rt::ListenerHandle>();
+    *handle = addEventListener(rt::Event::ADDED_TO_STAGE, [this, handle](rt::Event&) {
+        removeEventListener(rt::Event::ADDED_TO_STAGE, *handle);
+        init();
+    });
+}
+
+QVGameWrapper::~QVGameWrapper() {
+    if (instance == this) instance = nullptr;
+}
 
 void QVGameWrapper::setDebugObserver(DebugObserver observer) { debugObserver() = std::move(observer); }
 
 void QVGameWrapper::textDebug(const std::string& text) {
     if (debugObserver()) debugObserver()(text);
+    if (instance) instance->writeDebug(text);
+}
+
+void QVGameWrapper::writeDebug(const std::string& text) {
+    if (!settingsRead_) return;
+    if (showDebugLogcat_) nativeLog(text);
+    if (!showDebug_) return;
+    if (!console_) console_ = std::make_unique<DebugConsole>(*this);
+    console_->write(text);
+}
+
+std::shared_ptr<rt::TextField> QVGameWrapper::console() const { return console_ ? console_->field() : nullptr; }
+
+void QVGameWrapper::stageResize() {
+    if (rt::Stage* s = stage()) textDebug(std::to_string(s->stageWidth()) + " x " + std::to_string(s->stageHeight()));
+}
+
+void QVGameWrapper::init() {
+    const std::string& descriptor = rt::ApplicationDescriptor::current().text();
+    std::string error;
+    if (!ALSettings::loadXML(descriptor, &error))
+        rt::Trace::trace("[QVGameWrapper] the application descriptor gives no settings: " + error);
+    ServiceAddresses::load(descriptor);
+    std::optional<std::string> dbg = ALSettings::getSetting("dbg");
+    showDebug_ = dbg == "true";
+    showDebugLogcat_ = dbg == "true" || dbg == "logcat";
+    settingsRead_ = true;
+
+    rt::Stage* s = stage();
+    const double width = s ? s->stageWidth() : 0;
+    const double height = s ? s->stageHeight() : 0;
+    originalScreenRect = {0, 0, width, height};
+    textDebug("Screen size: " + formatNumber(width) + " x " + formatNumber(height));
+    ORIENTATION = rt::NativeApplication::orientationFor(width, height);
+    textDebug("Orientation:" + ORIENTATION);
+
+    services::TrackingManager::getInstance();
+    // The retention and sharing managers come with the player services that use them.
+
+    showLoadingText();
+    immediateStartup();
+}
+
+void QVGameWrapper::registerEmbeddedFont() {
+    rt::FontRegistry& fonts = rt::FontRegistry::shared();
+    std::string why = "the host module has no " + std::string(kEmbeddedFontFile);
+    if (archive_) {
+        if (auto bytes = archive_->file(kEmbeddedFontFile)) {
+            why = fonts.registerEmbedded(kEmbeddedFont, *bytes);
+            if (why.empty()) return;
+        }
+    }
+    // Run outside its module (tests), the host embeds the installed face the runtime maps the
+    // family to.
+    std::string device = fonts.embedDevice(kEmbeddedFont);
+    if (!device.empty()) rt::Trace::trace("[QVGameWrapper] no embedded " + std::string(kEmbeddedFont) + ": " + why + "; " + device);
+}
+
+void QVGameWrapper::showLoadingText() {
+    registerEmbeddedFont();
+    loadingText_ = std::make_shared<rt::TextField>();
+    loadingText_->setSelectable(false);
+    loadingText_->setEmbedFonts(true);
+    rt::TextFormat format;
+    format.font = kEmbeddedFont;
+    format.size = 16;
+    format.color = 0xFFFFFF;
+    loadingText_->setDefaultTextFormat(format);
+    loadingText_->setAutoSize(rt::TextFieldAutoSize::Left);
+    loadingText_->setText("Loading...");
+    addChild(loadingText_);
+}
+
+void QVGameWrapper::immediateStartup() {
+    nativeLog("immediateStartup()");
+    startDSO();
+    setContext();
+    setupImmediateAdNetworks();
+    rt::EventLoop* loop = rt::EventLoop::current();
+    if (!loop) {
+        rt::Trace::trace("[QVGameWrapper] no event loop: the delayed start-up cannot be scheduled");
+        return;
+    }
+    std::weak_ptr<QVGameWrapper> self = std::static_pointer_cast<QVGameWrapper>(shared());
+    loop->setTimeout(kStartupDelayMs, [self] {
+        if (auto me = self.lock()) me->delayedStartup();
+    });
+}
+
+void QVGameWrapper::startDSO() {
+    rawContext_ = ALSettings::getSetting("ctx");
+    textDebug("Starting DSO with context:" + rawContext_.value_or("null"));
+    if (ALSettings::getSetting("dso") == "skip") return;
+    // The device shared object, its prefetch and its two handlers come with the player
+    // services that sync it.
+}
+
+void QVGameWrapper::setContext() {
+    bool listed = false;
+    ctx = AppContext::forContextWord(rawContext_, &listed);
+    if (!listed) textDebug("Unkown Context");
+    if (rawContext_ == "desktop") sizeWindow();
+}
+
+void QVGameWrapper::sizeWindow() {
+    std::optional<int> width = windowSide(ALSettings::getSetting("wid"), kMaxWindowSide);
+    std::optional<int> height = windowSide(ALSettings::getSetting("hei"), kMaxWindowSide);
+    if (!width && !height) return;
+    rt::Stage* s = stage();
+    int currentWidth = s ? s->windowWidth() : 0;
+    int currentHeight = s ? s->windowHeight() : 0;
+    rt::NativeApplication::instance()->setInitialWindowSize(width.value_or(currentWidth), height.value_or(currentHeight));
+}
+
+void QVGameWrapper::setupImmediateAdNetworks() {
+    try {
+        // With setting "vnx" the connector's two managers, else the own interstitial and
+        // rewarded-video managers; both come with the ad mediation.
+    } catch (const std::exception& e) {
+        textDebug("Error initializing ad managers!!");
+        textDebug(e.what());
+    }
+    for (const AdNetwork& network : kAdNetworks) {
+        if (!ALSettings::getSetting(network.key)) continue;
+        try {
+            createAdapter(network);
+        } catch (const std::exception& e) {
+            textDebug(network.failure);
+            rt::Trace::trace(std::string("[QVGameWrapper] ") + network.failure + ": " + e.what());
+        }
+    }
+}
+
+void QVGameWrapper::runStep(const char* name, const std::function<void()>& step) {
+    std::string error;
+    try {
+        step();
+        return;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown error";
+    }
+    textDebug(std::string("Start-up step \"") + name + "\" failed: " + error);
+    rt::Trace::trace(std::string("[QVGameWrapper] start-up step \"") + name + "\" failed: " + error);
 }
 
 }  // namespace qvgamewrapper

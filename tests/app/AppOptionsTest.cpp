@@ -8,7 +8,7 @@ namespace {
 TEST(AppOptions, ReadsEveryOption) {
     ParsedOptions p = parseAppOptions({"--headless", "--frames", "12", "--input", "in.txt", "--screenshot", "out.png",
                                        "--size", "320x200", "--storage", "/tmp/data", "--module", "game.mod",
-                                       "--verbose"});
+                                       "--descriptor", "try.xml", "--verbose"});
     ASSERT_TRUE(p.ok()) << p.error;
     const AppOptions& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -19,8 +19,10 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotFile, "out.png");
     EXPECT_EQ(o.width, 320);
     EXPECT_EQ(o.height, 200);
+    EXPECT_TRUE(o.sizeGiven);
     EXPECT_EQ(o.storageDir, "/tmp/data");
     EXPECT_EQ(o.moduleFile, "game.mod");
+    EXPECT_EQ(o.descriptorFile, "try.xml");
 }
 
 TEST(AppOptions, DefaultsAndHelp) {
@@ -30,6 +32,7 @@ TEST(AppOptions, DefaultsAndHelp) {
     EXPECT_FALSE(p.options.frames.has_value());
     EXPECT_EQ(p.options.width, 1024);
     EXPECT_EQ(p.options.height, 600);
+    EXPECT_FALSE(p.options.sizeGiven);
     EXPECT_TRUE(parseAppOptions({"--help"}).options.help);
     EXPECT_NE(usageText().find("--screenshot"), std::string::npos);
 }
@@ -50,6 +53,7 @@ TEST(AppOptions, RefusesBadCommandLinesNamingTheProblem) {
         {{"--size", "320x"}, "\"320x\""},
         {{"--size", "99999x10"}, "\"99999x10\""},
         {{"--input"}, "--input needs a value"},
+        {{"--descriptor"}, "--descriptor needs a value"},
         {{"--screenshot", ""}, "--screenshot needs a value"},
         {{"--headless", "extra"}, "\"extra\""},
     };

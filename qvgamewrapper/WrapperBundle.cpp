@@ -1,0 +1,19 @@
+#include "qvgamewrapper/WrapperBundle.h"
+
+#include "qvgamewrapper/QVGameWrapper.h"
+#include "runtime/dynamic/ClassObject.h"
+#include "runtime/modules/ApplicationDomain.h"
+#include "runtime/modules/CodeBundleRegistry.h"
+#include "runtime/modules/ModuleScope.h"
+
+namespace qvgamewrapper {
+
+void WrapperBundle::registerBundle() {
+    rt::CodeBundleRegistry::add(kBundleName, [](rt::ModuleScope& scope) {
+        scope.domain()->define(std::make_shared<rt::ClassObject>(kRootClass, [](const rt::ValueList&) {
+            return rt::Instance{nullptr, std::make_shared<QVGameWrapper>()};
+        }));
+    });
+}
+
+}  // namespace qvgamewrapper

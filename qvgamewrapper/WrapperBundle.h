@@ -1,0 +1,14 @@
+#pragma once
+
+namespace qvgamewrapper {
+
+// The host module's code: the bundle "wrapper" defines the root class "QVGameWrapper".
+class WrapperBundle {
+public:
+    static constexpr const char* kBundleName = "wrapper";
+    static constexpr const char* kRootClass = "QVGameWrapper";
+    // Registers the bundle with the runtime (once at start-up of the application).
+    static void registerBundle();
+};
+
+}  // namespace qvgamewrapper

@@ -1,0 +1,478 @@
+// The host's start-up: construction, init on the stage, the immediate start-up, the one-second
+// wait and the delayed start-up, on a manual clock with fakes for every outside service.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "StartupFixture.h"
+#include "qvgamewrapper/AppContext.h"
+#include "qvgamewrapper/PlainGameController.h"
+#include "runtime/dynamic/DynamicObject.h"
+#include "runtime/modules/Loader.h"
+#include "runtime/text/TextField.h"
+
+namespace qvgamewrapper::testing {
+namespace {
+
+// A rating prompt that writes its calls into the call log and can fail on creation.
+class LoggingRatingPrompt final : public rt::RatingPrompt {
+public:
+    explicit LoggingRatingPrompt(std::vector<std::string>& log) : log_(log) {}
+    bool supported() const override { return isSupported; }
+    bool create(const rt::RatingPromptSettings& s) override {
+        log_.push_back("rating prompt created");
+        if (failure) throw std::runtime_error(failure);
+        created.push_back(s);
+        return true;
+    }
+    void incrementEvent() override {}
+    bool conditionsMet() const override { return false; }
+
+    bool isSupported = true;
+    const char* failure = nullptr;
+    std::vector<rt::RatingPromptSettings> created;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LoggingNotifications final : public rt::LocalNotifications {
+public:
+    explicit LoggingNotifications(std::vector<std::string>& log) : log_(log) {}
+    bool supported() const override { return true; }
+    bool schedule(const rt::LocalNotification& n) override {
+        log_.push_back("notification scheduled " + std::to_string(n.id));
+        scheduled.push_back(n);
+        return true;
+    }
+    void cancel(int) override {}
+    std::vector<rt::LocalNotification> scheduled;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LoggingDolby final : public rt::DolbyAudio {
+public:
+    explicit LoggingDolby(std::vector<std::string>& log) : log_(log) {}
+    bool supported() const override {
+        log_.push_back("Dolby audio supported?");
+        if (failure) throw std::runtime_error(failure);
+        return false;
+    }
+    void create() override { log_.push_back("Dolby audio created"); }
+    const char* failure = nullptr;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+using Startup = StartupFixture;
+
+TEST_F(Startup, WithoutSettingsTheDesktopStartsQuietly) {
+    const std::string scaleBefore = stage->scaleMode();
+    QVGameWrapper& wrapper = startAndFinish("");
+    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "delayedStartup", "Fully Initialized."}));
+    // Every native line carries the host's tag; nothing else reached the native log.
+    EXPECT_EQ(callsStartingWith("native ").size(), 3u);
+    ASSERT_TRUE(QVGameWrapper::ctx);
+    EXPECT_EQ(QVGameWrapper::ctx->getPlatformName(), "desktop");
+    EXPECT_EQ(rt::NativeApplication::instance()->initialWindowSize(), (rt::NativeApplication::WindowSize{0, 0}));
+    EXPECT_EQ(stage->quality(), "low");
+    EXPECT_EQ(rt::NativeApplication::instance()->systemIdleMode(), "keepAwake");
+    EXPECT_EQ(stage->scaleMode(), scaleBefore);
+    EXPECT_FALSE(wrapper.console());
+    EXPECT_FALSE(wrapper.useRateBox || wrapper.useExactScale || wrapper.showGameStartAd ||
+                 wrapper.show3rdPartyWithInternal);
+    EXPECT_TRUE(wrapper.fullyInitialized());
+    // The statics of a started host.
+    EXPECT_EQ(QVGameWrapper::instance, &wrapper);
+    EXPECT_EQ(QVGameWrapper::ORIENTATION, "landscape");
+    EXPECT_EQ(QVGameWrapper::originalScreenRect, (rt::Rectangle{0, 0, 1024, 600}));
+    EXPECT_EQ(QVGameWrapper::renderMode, "direct");
+    EXPECT_FALSE(QVGameWrapper::interstitialAdManager);
+    EXPECT_FALSE(QVGameWrapper::rewardAdManager);
+    // The controller runs the packaged game beneath the host's own children.
+    auto controller = std::dynamic_pointer_cast<PlainGameController>(QVGameWrapper::appController);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->loader());
+    EXPECT_EQ(wrapper.getChildIndex(controller->loader().get()), 0);
+}
+
+TEST_F(Startup, TheDelayedStartupWaitsOneSecond) {
+    QVGameWrapper& wrapper = start("");
+    frameAt(0);
+    ASSERT_TRUE(wrapper.loadingText());
+    EXPECT_EQ(wrapper.loadingText()->parent(), &wrapper);
+    EXPECT_EQ(wrapper.loadingText()->text(), "Loading...");
+    EXPECT_EQ(wrapper.loadingText()->defaultTextFormat().font, "Cooper Black");
+    EXPECT_TRUE(wrapper.loadingText()->embedFonts());
+    EXPECT_EQ(QVGameWrapper::renderMode, "cpu");
+    frameAt(999);
+    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()"}));
+    EXPECT_EQ(wrapper.loadingText()->parent(), &wrapper);
+    EXPECT_FALSE(QVGameWrapper::appController);
+    EXPECT_EQ(QVGameWrapper::renderMode, "cpu");
+    EXPECT_EQ(rt::NativeApplication::instance()->systemIdleMode(), "normal");
+    frameAt(1000);
+    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "delayedStartup", "Fully Initialized."}));
+    EXPECT_EQ(wrapper.loadingText()->parent(), nullptr);
+    EXPECT_TRUE(QVGameWrapper::appController);
+    EXPECT_EQ(QVGameWrapper::renderMode, "direct");
+    // Start-up runs once.
+    frameAt(5000);
+    EXPECT_EQ(nativeLines.size(), 3u);
+}
+
+TEST_F(Startup, StepsRunInTheirOrder) {
+    auto rating = std::make_shared<LoggingRatingPrompt>(calls);
+    auto notifications = std::make_shared<LoggingNotifications>(calls);
+    rt::SystemPorts::setRatingPrompt(rating);
+    rt::SystemPorts::setLocalNotifications(notifications);
+    rt::SystemPorts::setDolbyAudio(std::make_shared<LoggingDolby>(calls));
+    auto zemo = rt::FakeExtension::create();
+    zemo->answer("getZEMO", [this](const rt::ValueList&) {
+        calls.push_back("device id asked");
+        return rt::Value("zemo-1");
+    });
+    zemo->install(services::ZEMO::EXTENSION_ID);
+    auto referral = rt::FakeExtension::create();
+    referral->answer("getDeviceID", [this](const rt::ValueList&) {
+        calls.push_back("referral device id asked");
+        return rt::Value("ref-1");
+    });
+    referral->install(services::ReferralExtension::EXTENSION_ID);
+    rt::NativeApplication::instance()->setIdleModeHandler([this](bool awake) {
+        if (awake) calls.push_back("kept awake");
+    });
+
+    start(text("dbg", "logcat") + text("ctx", "googleplay") + text("vnx", "1") + text("ovr", "a;b") +
+              text("not", "one;two") + text("rat", "5") + text("var", "a,1;b,2") + text("loc", "true") +
+              text("tap", "true") + text("stg", "noScale") + text("qua", "best"),
+          "<gameData>http://127.0.0.1:9</gameData>");
+    frameAt(0);
+    frameAt(1000);
+    const std::string stat = "trace [APICall] http://127.0.0.1:9/api/logStat?game_id=com.example.startup&device=(device)"
+                             "&context=googleplay&stat=";
+    std::vector<std::string> delayed;
+    auto at = std::find(calls.begin(), calls.end(), "native [QVGameWrapper] delayedStartup");
+    ASSERT_NE(at, calls.end());
+    delayed.assign(at, calls.end());
+    EXPECT_EQ(delayed, (std::vector<std::string>{
+                           "native [QVGameWrapper] delayedStartup",
+                           "rating prompt created",
+                           "debug Adding variable:a with value:1",
+                           "native [QVGameWrapper] Adding variable:a with value:1",
+                           "debug Adding variable:b with value:2",
+                           "native [QVGameWrapper] Adding variable:b with value:2",
+                           "notification scheduled 100",
+                           "debug Tap to resume: true",
+                           "native [QVGameWrapper] Tap to resume: true",
+                           "kept awake",
+                           "referral device id asked",
+                           "device id asked",
+                           stat + "36&data=zemo-1",
+                           "debug Skipping overlays, using plexar",
+                           "native [QVGameWrapper] Skipping overlays, using plexar",
+                           "Dolby audio supported?",
+                           "debug Dolby audio is not supported",
+                           "native [QVGameWrapper] Dolby audio is not supported",
+                           stat + "1",
+                           "debug Creating poll service for:one",
+                           "native [QVGameWrapper] Creating poll service for:one",
+                           "debug Using Plexar to notify channel:one",
+                           "native [QVGameWrapper] Using Plexar to notify channel:one",
+                           "debug Creating poll service for:two",
+                           "native [QVGameWrapper] Creating poll service for:two",
+                           "debug Using Plexar to notify channel:two",
+                           "native [QVGameWrapper] Using Plexar to notify channel:two",
+                           "debug Fully Initialized.",
+                           "native [QVGameWrapper] Fully Initialized.",
+                           "native [QVGameWrapper] Fully Initialized.",
+                           "trace Loading the game module game.mod",
+                       }));
+    // The immediate start-up came first: its native line, the device shared object's context
+    // and the listed context (no "Unkown Context").
+    std::vector<std::string> early(calls.begin(), at);
+    EXPECT_TRUE(logged("native [QVGameWrapper] immediateStartup()"));
+    EXPECT_TRUE(logged("debug Starting DSO with context:googleplay"));
+    EXPECT_FALSE(logged("debug Unkown Context"));
+    EXPECT_LT(std::find(early.begin(), early.end(), "debug Orientation:landscape"),
+              std::find(early.begin(), early.end(), "native [QVGameWrapper] immediateStartup()"));
+    EXPECT_EQ(stage->quality(), "best");
+    EXPECT_EQ(QVGameWrapper::ctx->getPlatformName(), "googleplay");
+    EXPECT_TRUE(QVGameWrapper::ctx->wrapperTapToResume);
+}
+
+TEST_F(Startup, DebugSettingChoosesNativeLogAndConsole) {
+    struct Case {
+        std::string dbg;
+        bool native;
+        bool console;
+    } cases[] = {{text("dbg", "true"), true, true},   {text("dbg", "logcat"), true, false},
+                 {text("dbg", "True"), false, false}, {text("dbg", "false"), false, false},
+                 {"", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbg);
+        TearDown();
+        SetUp();
+        describe(c.dbg + text("var", "x,1"));
+        host = std::make_shared<QVGameWrapper>();
+        // Before init the settings are not read: the line is dropped whatever they say.
+        QVGameWrapper::textDebug("before init");
+        stage->addChild(host);
+        frameAt(0);
+        frameAt(1000);
+        const bool nativeHasLine =
+            std::find(nativeLines.begin(), nativeLines.end(), "Adding variable:x with value:1") != nativeLines.end();
+        EXPECT_EQ(nativeHasLine, c.native);
+        EXPECT_EQ(std::find(nativeLines.begin(), nativeLines.end(), "before init"), nativeLines.end());
+        ASSERT_EQ(host->console() != nullptr, c.console);
+        if (!c.console) continue;
+        EXPECT_NE(host->console()->text().find("Adding variable:x with value:1\n"), std::string::npos);
+        EXPECT_EQ(host->console()->text().find("before init"), std::string::npos);
+        EXPECT_EQ(host->console()->defaultTextFormat().color, 0xFF0000u);
+        EXPECT_EQ(host->console()->width(), 600);
+        EXPECT_EQ(host->console()->height(), 600);
+        EXPECT_FALSE(host->console()->selectable());
+        EXPECT_TRUE(host->console()->wordWrap());
+        EXPECT_TRUE(host->console()->background());
+        // The console lies above the game, which comes in beneath the host's children.
+        auto controller = std::dynamic_pointer_cast<PlainGameController>(QVGameWrapper::appController);
+        ASSERT_TRUE(controller && controller->loader());
+        EXPECT_GT(host->getChildIndex(host->console().get()), host->getChildIndex(controller->loader().get()));
+        EXPECT_NE(std::find(traces.begin(), traces.end(), "[DEBUG] Adding variable:x with value:1"), traces.end());
+    }
+}
+
+TEST_F(Startup, AConsoleOf1200CharactersNeedsThreeClicks) {
+    QVGameWrapper& wrapper = startAndFinish(text("dbg", "true"));
+    auto console = wrapper.console();
+    ASSERT_TRUE(console);
+    for (int i = 0; i < 20 && console->visible(); ++i) click(300, 300);
+    ASSERT_FALSE(console->visible());
+    ASSERT_EQ(console->length(), 0);
+    // Twelve lines of 99 characters and a line feed.
+    for (int i = 0; i < 12; ++i) QVGameWrapper::textDebug(std::string(99, char('a' + i)));
+    EXPECT_TRUE(console->visible());
+    ASSERT_EQ(console->length(), 1200);
+    click(300, 300);
+    EXPECT_EQ(console->length(), 700);
+    EXPECT_EQ(console->text().substr(0, 3), "fff");
+    EXPECT_TRUE(console->visible());
+    click(300, 300);
+    EXPECT_EQ(console->length(), 200);
+    EXPECT_TRUE(console->visible());
+    click(300, 300);
+    EXPECT_EQ(console->length(), 0);
+    EXPECT_FALSE(console->visible());
+    // The next line shows it again.
+    QVGameWrapper::textDebug("again");
+    EXPECT_TRUE(console->visible());
+    EXPECT_EQ(console->text(), "again\n");
+}
+
+TEST_F(Startup, StageScalingSetting) {
+    struct Case {
+        std::string stg;
+        std::string scaleMode;  // empty: unchanged
+        std::string align;      // empty: unchanged
+        bool resizeLine;
+        bool exactScale;
+    } cases[] = {
+        {"noScale", "noScale", "TL", true, false},
+        {"noScaleForced", "noScale", "TL", true, false},
+        {"noScaleBottomAlign", "noBorder", "B", true, false},
+        {"exact", "exactFit", "", false, true},
+        {"exactFit", "exactFit", "", false, true},
+        {"NoScale", "", "", false, false},
+        {"", "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stg);
+        TearDown();
+        SetUp();
+        const std::string scaleBefore = stage->scaleMode(), alignBefore = stage->align();
+        QVGameWrapper& wrapper = startAndFinish(text("dbg", "logcat") + (c.stg.empty() ? "" : text("stg", c.stg)));
+        EXPECT_EQ(stage->scaleMode(), c.scaleMode.empty() ? scaleBefore : c.scaleMode);
+        EXPECT_EQ(stage->align(), c.align.empty() ? alignBefore : c.align);
+        EXPECT_EQ(wrapper.useExactScale, c.exactScale);
+        nativeLines.clear();
+        stage->setWindowSize(800, 480);
+        const bool resized =
+            std::find_if(nativeLines.begin(), nativeLines.end(), [](const std::string& l) { return l.find(" x ") != std::string::npos; }) !=
+            nativeLines.end();
+        EXPECT_EQ(resized, c.resizeLine);
+        if (c.scaleMode == "noScale") {
+            EXPECT_EQ(nativeLines, (std::vector<std::string>{"800 x 480"}));
+        }
+    }
+}
+
+TEST_F(Startup, StageQualitySetting) {
+    struct Case {
+        std::string qua;
+        std::string quality;
+    } cases[] = {{"best", "best"}, {"high", "high"},   {"medium", "medium"}, {"low", "low"},
+                 {"Best", "low"},  {"ultra", "low"}, {"", "low"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qua);
+        TearDown();
+        SetUp();
+        startAndFinish(c.qua.empty() ? "" : text("qua", c.qua));
+        EXPECT_EQ(stage->quality(), c.quality);
+    }
+}
+
+TEST_F(Startup, OnlyTheWordDesktopSizesTheWindow) {
+    struct Case {
+        std::string settings;
+        rt::NativeApplication::WindowSize size;  // 0 x 0: the window is left alone
+        bool unknownContext;
+    } cases[] = {
+        {text("ctx", "desktop") + text("wid", "800") + text("hei", "480"), {800, 480}, false},
+        {text("ctx", "desktop") + text("wid", "abc") + text("hei", "480"), {1024, 480}, false},
+        {text("ctx", "desktop") + text("wid", "-5") + text("hei", "-5"), {0, 0}, false},
+        {text("ctx", "desktop") + text("wid", "0") + text("hei", "abc"), {0, 0}, false},
+        {text("ctx", "desktop") + text("hei", "700"), {1024, 700}, false},
+        {text("ctx", "desktop") + text("wid", "1e3") + text("hei", " 640 "), {1000, 640}, false},
+        {text("ctx", "desktop") + text("wid", "99999"), {0, 0}, false},
+        {text("ctx", "desktop"), {0, 0}, false},
+        {text("ctx", "Desktop") + text("wid", "800") + text("hei", "480"), {0, 0}, true},
+        {text("ctx", "kindle") + text("wid", "800"), {0, 0}, true},
+        {text("ctx", "amazon") + text("wid", "800"), {0, 0}, false},
+        {text("wid", "800") + text("hei", "480"), {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        TearDown();
+        SetUp();
+        start(text("dbg", "logcat") + c.settings);
+        frameAt(0);
+        EXPECT_EQ(rt::NativeApplication::instance()->initialWindowSize(), c.size);
+        const bool unknown = std::find(nativeLines.begin(), nativeLines.end(), "Unkown Context") != nativeLines.end();
+        EXPECT_EQ(unknown, c.unknownContext);
+        ASSERT_TRUE(QVGameWrapper::ctx);
+        if (c.unknownContext) {
+            EXPECT_EQ(QVGameWrapper::ctx->getPlatformName(), "desktop");
+        }
+    }
+}
+
+TEST_F(Startup, RatingPromptTextsAndConditions) {
+    struct Case {
+        std::string settings;
+        bool supported;
+        bool created;
+        double second;  // the second condition
+    } cases[] = {
+        {text("rat", "5"), true, true, 5},
+        {text("rat", "abc"), true, true, std::nan("")},
+        {text("rat", "5"), false, false, 0},
+        {"", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        TearDown();
+        SetUp();
+        auto prompt = std::make_shared<LoggingRatingPrompt>(calls);
+        prompt->isSupported = c.supported;
+        rt::SystemPorts::setRatingPrompt(prompt);
+        QVGameWrapper& wrapper = startAndFinish(c.settings);
+        EXPECT_EQ(wrapper.useRateBox, c.created);
+        ASSERT_EQ(prompt->created.size(), c.created ? 1u : 0u);
+        if (!c.created) continue;
+        const rt::RatingPromptSettings& s = prompt->created.front();
+        EXPECT_EQ(s.applicationId, "");
+        EXPECT_EQ(s.title, "Rate This Game");
+        EXPECT_EQ(s.message, "If you like this app, please take a moment to rate it.  Thanks!");
+        EXPECT_EQ(s.rateLabel, "Rate Now");
+        EXPECT_EQ(s.laterLabel, "Not Now");
+        EXPECT_EQ(s.neverLabel, "Don't ask again");
+        EXPECT_EQ(s.conditions[0], 0);
+        if (std::isnan(c.second))
+            EXPECT_TRUE(std::isnan(s.conditions[1]));
+        else
+            EXPECT_EQ(s.conditions[1], c.second);
+        EXPECT_EQ(s.conditions[2], 0);
+        EXPECT_EQ(s.conditions[3], 1);
+    }
+}
+
+TEST_F(Startup, TestNotificationThirtySecondsLater) {
+    auto notifications = std::make_shared<rt::RecordingLocalNotifications>(loop);
+    rt::SystemPorts::setLocalNotifications(notifications);
+    startAndFinish(text("dbg", "logcat") + text("loc", "true"));
+    ASSERT_EQ(notifications->scheduled.size(), 1u);
+    const rt::LocalNotification& n = notifications->scheduled.front();
+    EXPECT_EQ(n.id, 100);
+    EXPECT_EQ(n.fireEpochMs, clock.epochMs() + 30'000);
+    EXPECT_EQ(n.title, "Come back!");
+    EXPECT_EQ(n.message, "Hey, you should come play some more.");
+    EXPECT_EQ(n.actionLabel, "Play now");
+    auto extra = std::dynamic_pointer_cast<rt::DynamicObject>(n.extraData.object());
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->get("coins").toNumber(), 50);
+    EXPECT_EQ(extra->get("type").toText(), "ONE_DAY");
+    EXPECT_FALSE(extra->get("name").toText().empty());
+
+    // The notification arriving while the application runs.
+    nativeLines.clear();
+    ASSERT_TRUE(notifications->deliver(100));
+    loop.runFrame();
+    ASSERT_EQ(nativeLines.size(), 2u);
+    EXPECT_EQ(nativeLines[0], "OnNotification");
+    EXPECT_EQ(nativeLines[1].rfind("localNotification: Come back!/ Hey, you should come play some more. /{", 0), 0u)
+        << nativeLines[1];
+    EXPECT_NE(nativeLines[1].find("\"type\":\"ONE_DAY\""), std::string::npos) << nativeLines[1];
+}
+
+TEST_F(Startup, TestNotificationWithoutNotificationsIsAnError) {
+    startAndFinish(text("dbg", "logcat") + text("loc", "true"));
+    EXPECT_NE(std::find(nativeLines.begin(), nativeLines.end(), "Error testing local notification"), nativeLines.end());
+    EXPECT_EQ(nativeLines.back(), "Fully Initialized.");
+}
+
+TEST_F(Startup, ConfigVariablesAreAddedWithADebugLineEach) {
+    startAndFinish(text("dbg", "logcat") + text("var", "showQuitButtons,false|a,1;x|b"));
+    EXPECT_EQ(callsStartingWith("debug Adding variable:"),
+              (std::vector<std::string>{"showQuitButtons with value:false", "a with value:1;x", "b with value:null"}));
+    EXPECT_EQ(GameConfig::get("showQuitButtons"), "false");
+    EXPECT_EQ(GameConfig::get("a"), "1;x");
+    EXPECT_EQ(GameConfig::get("b"), std::nullopt);
+}
+
+TEST_F(Startup, AFailingStepStillEndsFullyInitializedWithTheControllerStarted) {
+    auto prompt = std::make_shared<LoggingRatingPrompt>(calls);
+    prompt->failure = "the prompt broke";
+    rt::SystemPorts::setRatingPrompt(prompt);
+    auto dolby = std::make_shared<LoggingDolby>(calls);
+    dolby->failure = "no sound processor";
+    rt::SystemPorts::setDolbyAudio(dolby);
+    QVGameWrapper& wrapper = startAndFinish(text("dbg", "logcat") + text("rat", "3") + text("qua", "high"));
+    EXPECT_TRUE(logged("debug Start-up step \"rating prompt\" failed: the prompt broke"));
+    EXPECT_TRUE(logged("trace [QVGameWrapper] start-up step \"rating prompt\" failed: the prompt broke"));
+    EXPECT_TRUE(logged("debug Error checking Dolby audio support: no sound processor"));
+    // The steps after the failing ones ran.
+    EXPECT_EQ(stage->quality(), "high");
+    EXPECT_TRUE(wrapper.fullyInitialized());
+    EXPECT_EQ(nativeLines.back(), "Fully Initialized.");
+    EXPECT_TRUE(logged("trace Loading the game module game.mod"));
+    EXPECT_FALSE(wrapper.useRateBox);
+}
+
+TEST_F(Startup, StaticsResetForTheNextRun) {
+    startAndFinish(text("ctx", "amazon"));
+    ASSERT_TRUE(QVGameWrapper::ctx);
+    QVGameWrapper::resetStatics();
+    EXPECT_EQ(QVGameWrapper::instance, nullptr);
+    EXPECT_FALSE(QVGameWrapper::ctx);
+    EXPECT_FALSE(QVGameWrapper::appController);
+    EXPECT_EQ(QVGameWrapper::ORIENTATION, "unknown");
+    EXPECT_EQ(QVGameWrapper::originalScreenRect, rt::Rectangle{});
+    EXPECT_EQ(QVGameWrapper::renderMode, "cpu");
+}
+
+}  // namespace
+}  // namespace qvgamewrapper::testing
