@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -201,9 +202,12 @@ TEST_F(HostRun, StartupSendsItsTwoStatisticsToTheDescriptorsGameDataService) {
     ASSERT_TRUE(framesUntil([&] { return server->requests().size() >= 2; }, 5000)) << messages.str();
     // No third request follows.
     for (int i = 0; i < 30; ++i) app->step();
+    // Both are sent in one frame over two connections, so they may arrive in either order.
+    std::vector<std::string> received = server->requests();
+    std::sort(received.begin(), received.end());
     const std::string device = " device=x0000000-00000000 game_id=com.quorvane.wobbletonstables";
-    EXPECT_EQ(server->requests(), (std::vector<std::string>{"/api/logStat context=desktop data=unknown" + device + " stat=36",
-                                                             "/api/logStat context=desktop" + device + " stat=1"}));
+    EXPECT_EQ(received, (std::vector<std::string>{"/api/logStat context=desktop data=unknown" + device + " stat=36",
+                                                   "/api/logStat context=desktop" + device + " stat=1"}));
     EXPECT_EQ(messages.str(), "");
 }
 
