@@ -3,6 +3,7 @@
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
 #include "runtime/modules/Loader.h"
+#include "runtime/system/NativeApplication.h"
 
 namespace qvgamewrapper {
 
@@ -17,9 +18,12 @@ void PlainGameController::start() {
         auto loader = weak.lock();
         if (loader && loader->stage()) loader->stage()->setFrameRate(loader->contentLoaderInfo()->frameRate());
     });
+    // Without its game the application has nothing to show: the reason goes to the user and
+    // the application ends with status 1, as for a root module that cannot run.
     auto report = [](rt::Event& e) {
         auto* error = e.as<rt::ErrorEvent>();
-        rt::Trace::trace(std::string("The game module could not run: ") + (error ? error->text : e.type()));
+        rt::Trace::error(error ? error->text : "the game module " + std::string(kGameModule) + " could not run");
+        rt::NativeApplication::instance()->exit(1);
     };
     info->addEventListener(rt::ErrorEvent::IO_ERROR, report);
     info->addEventListener(rt::ErrorEvent::SECURITY_ERROR, report);

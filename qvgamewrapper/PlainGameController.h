@@ -11,7 +11,8 @@ class Loader;
 namespace qvgamewrapper {
 
 // Runs the packaged game module with a plain module loader beneath the host's children, as
-// the application did before it had a host: the game plays, but nothing binds to it yet.
+// the application did before it had a host: the game plays, but nothing binds to it yet. A game
+// module that cannot run is reported as an error and ends the application with status 1.
 class PlainGameController final : public AppController {
 public:
     static constexpr const char* kGameModule = "game.mod";

@@ -98,10 +98,14 @@ TEST_F(FailureReport, ADamagedPackagedModuleEndsTheRunWithOneLine) {
         {"cut in half", shipped.substr(0, shipped.size() / 2), "not a valid archive"},
         {"module.xml scrambled", scrambled, "module.xml"},
     };
+    // The packaged host loads the packaged game once its one-second start-up is done.
+    const fs::path shippedFolder = fs::path(WOB_GAME_MODULE).parent_path();
+    for (const char* name : {"application.xml", "wrapper.mod"})
+        fs::copy_file(shippedFolder / name, dir / "packaged" / name);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
         apptest::writeText(dir / "packaged" / "game.mod", c.bytes);
-        EXPECT_EQ(run({}, 30), 1);
+        EXPECT_EQ(run({}, 40), 1);
         const auto lines = linesOf(messages.str());
         ASSERT_EQ(lines.size(), 1u) << messages.str();
         EXPECT_NE(lines[0].find("game.mod"), std::string::npos) << lines[0];

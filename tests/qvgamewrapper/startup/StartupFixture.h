@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <memory>
 #include <string>
@@ -135,6 +136,11 @@ public:
         frameAt(0);
         frameAt(QVGameWrapper::kStartupDelayMs);
         return *host;
+    }
+
+    // Puts a file into the packaged folder.
+    void package(const std::string& name, const std::string& bytes) {
+        std::ofstream(root_ / "packaged" / name, std::ios::binary) << bytes;
     }
 
     void click(double x, double y) {

@@ -462,6 +462,19 @@ TEST_F(Startup, AFailingStepStillEndsFullyInitializedWithTheControllerStarted) {
     EXPECT_FALSE(wrapper.useRateBox);
 }
 
+TEST_F(Startup, AGameModuleThatCannotRunIsReportedAndEndsTheApplication) {
+    package("game.mod", "not an archive");
+    rt::TraceCapture capture;
+    start("");
+    frameAt(999);
+    EXPECT_FALSE(rt::NativeApplication::instance()->exiting());
+    frameAt(1000);  // the load is read on the frame it starts
+    EXPECT_NE(capture.errorText().find("game.mod"), std::string::npos) << capture.errorText();
+    EXPECT_NE(capture.errorText().find("is not a module"), std::string::npos) << capture.errorText();
+    EXPECT_TRUE(rt::NativeApplication::instance()->exiting());
+    EXPECT_EQ(rt::NativeApplication::instance()->exitCode(), 1);
+}
+
 TEST_F(Startup, StaticsResetForTheNextRun) {
     startAndFinish(text("ctx", "amazon"));
     ASSERT_TRUE(QVGameWrapper::ctx);
