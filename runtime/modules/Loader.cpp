@@ -4,11 +4,14 @@
 
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/dynamic/ClassObject.h"
+#include "runtime/graphics/ImageCodec.h"
 #include "runtime/modules/ApplicationDomain.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/ModuleArchive.h"
 #include "runtime/modules/ModuleScope.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/storage/FileStore.h"
 
@@ -19,6 +22,7 @@ Loader::Loader() { info_->loader_ = this; }
 Loader::~Loader() {
     // The module itself keeps running unless it was stopped; it just has no loader any more.
     info_->loader_ = nullptr;
+    cancelTransfer();
 }
 
 std::weak_ptr<Loader> Loader::weakSelf() { return std::static_pointer_cast<Loader>(shared()); }
@@ -46,6 +50,7 @@ void Loader::begin(const std::string& url) {
 void Loader::load(const std::string& url, const LoaderContext& context) {
     begin(url);
     uint64_t generation = generation_;
+    if (HttpClient::allowedScheme(url)) return fetch(url, context, generation);
     auto self = weakSelf();
     auto path = AppFolders::current().resolveUrl(url);
     if (!path) {
@@ -67,6 +72,41 @@ void Loader::load(const std::string& url, const LoaderContext& context) {
         }
         me->install(*bytes, context, generation);
     });
+}
+
+void Loader::fetch(const std::string& url, const LoaderContext& context, uint64_t generation) {
+    auto self = weakSelf();
+    HttpClient* client = HttpClient::current();
+    if (!client) {
+        later([self, generation, url] {
+            auto me = self.lock();
+            if (me && me->generation_ == generation)
+                me->fail(ErrorEvent::IO_ERROR, "Error: cannot load \"" + url + "\": there is no network client");
+        });
+        return;
+    }
+    client_ = client;
+    clientAlive_ = client->lifetime();
+    HttpHandlers handlers;
+    handlers.complete = [self, generation, context](Bytes body) {
+        auto me = self.lock();
+        if (!me || me->generation_ != generation) return;
+        me->requestId_ = 0;
+        me->install(body, context, generation);
+    };
+    handlers.error = [self, generation, url](HttpErrorKind kind, std::string text) {
+        auto me = self.lock();
+        if (!me || me->generation_ != generation) return;
+        me->requestId_ = 0;
+        me->fail(kind == HttpErrorKind::Security ? ErrorEvent::SECURITY_ERROR : ErrorEvent::IO_ERROR,
+                 "Error: cannot load \"" + url + "\": " + text);
+    };
+    requestId_ = client->start(URLRequest(url), std::move(handlers));
+}
+
+void Loader::cancelTransfer() {
+    if (requestId_ != 0 && client_ && !clientAlive_.expired()) client_->cancel(requestId_);
+    requestId_ = 0;
 }
 
 void Loader::loadBytes(Bytes bytes, const LoaderContext& context, const std::string& url) {
@@ -95,6 +135,7 @@ void Loader::install(const Bytes& bytes, const LoaderContext& context, uint64_t 
     ProgressEvent progress(info->bytesLoaded_, info->bytesTotal_);
     info->dispatchEvent(progress);
     if (generation_ != generation) return;
+    if (detectImageFormat(bytes.data(), bytes.size()) != ImageFormat::None) return installPicture(bytes, url, generation);
 
     std::string error;
     auto archive = ModuleArchive::open(bytes, &error);
@@ -149,6 +190,24 @@ void Loader::install(const Bytes& bytes, const LoaderContext& context, uint64_t 
     });
 }
 
+void Loader::installPicture(const Bytes& bytes, const std::string& url, uint64_t generation) {
+    std::string error;
+    auto picture = decodeImage(bytes.data(), bytes.size(), &error);
+    if (!picture) return fail(ErrorEvent::IO_ERROR, "Error: \"" + url + "\" is a picture that cannot be read: " + error);
+    std::shared_ptr<LoaderInfo> info = info_;
+    info->width_ = picture->width();
+    info->height_ = picture->height();
+    auto bitmap = std::make_shared<Bitmap>(std::move(picture));
+    content_ = bitmap;
+    info->content_ = bitmap;
+    addChild(bitmap);
+
+    auto self = weakSelf();
+    later([self, generation] {
+        if (auto me = self.lock()) me->completed(generation);
+    });
+}
+
 void Loader::completed(uint64_t generation) {
     if (generation_ != generation || !content_) return;
     busy_ = false;
@@ -165,11 +224,13 @@ void Loader::close() {
     if (!busy_) return;
     ++generation_;
     busy_ = false;
+    cancelTransfer();
 }
 
 void Loader::unload() {
     ++generation_;
     busy_ = false;
+    cancelTransfer();
     if (!content_) return;
     std::shared_ptr<DisplayObject> content = std::move(content_);
     content_.reset();

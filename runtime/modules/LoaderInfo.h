@@ -18,9 +18,11 @@ class Object;
 
 // What a Loader knows about the module it loads, and where it announces the load:
 // ProgressEvent::PROGRESS, Event::INIT and Event::COMPLETE (on a later frame than the call
-// that started the load), ErrorEvent::IO_ERROR (the file is missing, not a module, or names
-// an unknown code bundle), ErrorEvent::SECURITY_ERROR (the address lies outside the
-// application's folders) and Event::UNLOAD.
+// that started the load), ErrorEvent::IO_ERROR (the file is missing or cannot be fetched, is
+// neither a module nor a picture, is a picture that does not decode, or names an unknown code
+// bundle), ErrorEvent::SECURITY_ERROR (the address lies outside the application's folders, or
+// the transfer was refused) and Event::UNLOAD. For a picture, width and height are its size
+// and there is no domain, archive or contentObject.
 class LoaderInfo : public EventDispatcher {
 public:
     LoaderInfo();

@@ -163,7 +163,7 @@ TEST_F(LoaderTest, BadModulesFailWithClearErrorsAndLeaveNothingRunning) {
          "cannot load \"nothing-here.mod\""},
         {"address outside the folders", [](LoaderTest&, Loader& l) { l.load("../storage/x.mod"); },
          ErrorEvent::SECURITY_ERROR, "lies outside the application's folders"},
-        {"other scheme", [](LoaderTest&, Loader& l) { l.load("http://127.0.0.1:1/x.mod"); }, ErrorEvent::SECURITY_ERROR,
+        {"other scheme", [](LoaderTest&, Loader& l) { l.load("ftp://127.0.0.1/x.mod"); }, ErrorEvent::SECURITY_ERROR,
          "lies outside"},
     };
     for (const auto& c : cases) {
