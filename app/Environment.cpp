@@ -10,6 +10,7 @@
 #include "plugins/ScreenShot/Setup.h"
 #include "plugins/sorrelbyAudioManager/Setup.h"
 #include "qvgamewrapper/WrapperBundle.h"
+#include "qvgamewrapper/assets/AssetBundle.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/RootModule.h"
@@ -29,6 +30,8 @@ void registerCodeBundles() {
     lumora::GameBundle::registerBundle();
     // The host: the application's root, which loads the game module.
     qvgamewrapper::WrapperBundle::registerBundle();
+    // Asset modules: the pictures, documents and fonts of the host's overlays, with no code.
+    qvgamewrapper::assets::AssetBundle::registerBundle();
     // The game's plug-ins, made by the engine's start-up when the game asks for them.
     lumora::bridge::Setup::install();
     lumora::screenshot::Setup::install();
