@@ -1,6 +1,7 @@
 #include "qvgamewrapper/WrapperBundle.h"
 
 #include "qvgamewrapper/QVGameWrapper.h"
+#include "qvgamewrapper/SplashAnimation.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/modules/ApplicationDomain.h"
 #include "runtime/modules/CodeBundleRegistry.h"
@@ -13,6 +14,8 @@ void WrapperBundle::registerBundle() {
         scope.domain()->define(std::make_shared<rt::ClassObject>(kRootClass, [](const rt::ValueList&) {
             return rt::Instance{nullptr, std::make_shared<QVGameWrapper>()};
         }));
+        // The splash module "qvSplashAnim.dat" runs on the same code.
+        SplashAnimation::define(scope);
     });
 }
 

@@ -2,7 +2,8 @@
 
 namespace qvgamewrapper {
 
-// The host module's code: the bundle "wrapper" defines the root class "QVGameWrapper".
+// The host module's code: the bundle "wrapper" defines the root class "QVGameWrapper" and the
+// splash module's root class.
 class WrapperBundle {
 public:
     static constexpr const char* kBundleName = "wrapper";
