@@ -2,6 +2,7 @@
 // A round emblem (a four-pointed star in a ring) above the publisher's name, on a transparent
 // picture of the size the splash module declares.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -69,7 +70,9 @@ int main(int argc, char** argv) {
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, argv[1]);
     cairo_surface_destroy(surface);
+    // Let cairo and fontconfig drop their caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "makesplash: cannot write %s: %s\n", argv[1], cairo_status_to_string(status));
         return 1;
