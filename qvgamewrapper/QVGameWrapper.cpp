@@ -19,8 +19,10 @@
 #include "runtime/system/NativeApplication.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
+#include "services/net/DeviceSharedObject.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
+#include "services/wrappertools/ZEMO.h"
 
 namespace qvgamewrapper {
 
@@ -180,8 +182,24 @@ void QVGameWrapper::startDSO() {
     rawContext_ = ALSettings::getSetting("ctx");
     textDebug("Starting DSO with context:" + rawContext_.value_or("null"));
     if (ALSettings::getSetting("dso") == "skip") return;
-    // The device shared object, its prefetch and its two handlers come with the player
-    // services that sync it.
+    const std::string zemo = services::ZEMO::getZEMO();
+    textDebug("zemo:" + zemo);
+    nativeLog("zemo:" + zemo);
+    services::DeviceSharedObject::prefetch(zemo, services::ZEMO::getPackageName(), rawContext_.value_or(""));
+    // The listeners hold the host weakly: the shared object lives for the process.
+    std::shared_ptr<services::DeviceSharedObject> dso = services::DeviceSharedObject::instance();
+    std::weak_ptr<QVGameWrapper> self = std::static_pointer_cast<QVGameWrapper>(shared());
+    std::weak_ptr<services::DeviceSharedObject> weakDso = dso;
+    dsoSyncedListener_ = dso->addEventListener(services::DeviceSharedObject::EVENT_SYNCED, [self, weakDso](rt::Event&) {
+        auto me = self.lock();
+        auto object = weakDso.lock();
+        if (me && object) me->dsoReady(*object);
+    });
+    dso->addEventListener(services::DeviceSharedObject::EVENT_OFFLINE, [self, weakDso](rt::Event&) {
+        auto me = self.lock();
+        auto object = weakDso.lock();
+        if (me && object) me->dsoOffline(*object);
+    });
 }
 
 void QVGameWrapper::setContext() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Sprite.h"
 #include "runtime/graphics/Rectangle.h"
@@ -18,6 +19,10 @@ namespace adservices {
 class IInterstitialAdManager;
 class IRewardAdManager;
 }  // namespace adservices
+
+namespace services {
+class DeviceSharedObject;
+}  // namespace services
 
 namespace qvgamewrapper {
 
@@ -84,6 +89,16 @@ public:
     // Whether the delayed start-up has run to its end.
     bool fullyInitialized() const { return fullyInitialized_; }
 
+    // The game host's answers to the device shared object's two reports (synced, offline).
+    // The reports may come before the app controller and its game host exist; whoever makes
+    // them connects these, and a report that came before is then delivered, once, in the
+    // order the reports came.
+    struct DSOReports {
+        std::function<void()> onDSOReady;
+        std::function<void()> onDSOFailed;
+    };
+    void connectDSOReports(DSOReports reports);
+
 private:
     void init();
     void immediateStartup();
@@ -91,6 +106,11 @@ private:
     void setContext();
     void setupImmediateAdNetworks();
     void delayedStartup();
+    // The device shared object's handlers (see QVGameWrapperDSO.cpp).
+    void dsoReady(services::DeviceSharedObject& dso);
+    void applyDSODefaults(services::DeviceSharedObject& dso, const std::string& defaults);
+    void dsoOffline(services::DeviceSharedObject& dso);
+    void reportDSO(bool synced);
     void registerEmbeddedFont();
     void sizeWindow();
     void showLoadingText();
@@ -121,6 +141,9 @@ private:
     std::optional<std::string> rawContext_;  // the ctx setting as written
     std::unique_ptr<DebugConsole> console_;
     std::shared_ptr<rt::TextField> loadingText_;
+    rt::ListenerHandle dsoSyncedListener_;
+    std::optional<DSOReports> dsoReports_;
+    std::vector<bool> pendingDSOReports_;  // true: synced, false: offline
 };
 
 }  // namespace qvgamewrapper

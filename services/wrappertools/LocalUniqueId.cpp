@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/system/SystemPorts.h"
@@ -20,9 +21,12 @@ State& state() {
     return s;
 }
 
+// The source set for tests, else the run's own (so a repeated headless run writes the same id).
 rt::RandomSource& random() {
     auto& r = state().random;
-    if (!r) r = std::make_shared<rt::DefaultRandom>();
+    if (r) return *r;
+    if (rt::EventLoop* loop = rt::EventLoop::current()) return loop->random();
+    r = std::make_shared<rt::DefaultRandom>();
     return *r;
 }
 

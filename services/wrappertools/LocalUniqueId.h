@@ -17,7 +17,7 @@ class LocalUniqueId {
 public:
     static std::string get();
 
-    // The random source of new ids; none goes back to the default one.
+    // The random source of new ids; none goes back to the run's (the current loop's).
     static void setRandomSource(std::shared_ptr<rt::RandomSource> random);
     // Forgets the id of this run and the random source (tests).
     static void reset();

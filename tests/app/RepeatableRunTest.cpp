@@ -52,7 +52,8 @@ TEST_F(RepeatableRun, TheSameScriptGivesTheSameFrameAndFilesRandomButtonIncluded
     ASSERT_FALSE(first.screenshot.empty());
     EXPECT_TRUE(first.screenshot == second.screenshot) << "the last frames differ";
 
-    ASSERT_EQ(first.files.size(), 2u) << "the save file and the photo";
+    ASSERT_EQ(first.files.size(), 3u) << "the save file, the photo and the install's own id";
+    EXPECT_EQ(first.files.count(".uniqid"), 1u);
     bool photo = false;
     for (const auto& [name, bytes] : first.files) {
         SCOPED_TRACE(name);

@@ -21,10 +21,12 @@
 #include "runtime/extensions/FakeExtension.h"
 #include "runtime/modules/ApplicationDescriptor.h"
 #include "runtime/storage/AppFolders.h"
+#include "runtime/storage/SharedObjectStore.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/system/SystemPorts.h"
 #include "services/apis/QVGameDataAPI.h"
 #include "services/extensions/ReferralExtension.h"
+#include "services/net/DeviceSharedObject.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
@@ -101,6 +103,9 @@ public:
         services::QVGameDataAPI::reset();
         services::TrackingManager::reset();
         rt::ApplicationDescriptor::reset();
+        services::DeviceSharedObject::reset();
+        // Storage objects open in the folders of the case at hand.
+        rt::SharedObjectStore::setCurrent(nullptr);
     }
 
     // A setting as the descriptor writes it.

@@ -73,9 +73,10 @@ using Startup = StartupFixture;
 TEST_F(Startup, WithoutSettingsTheDesktopStartsQuietly) {
     const std::string scaleBefore = stage->scaleMode();
     QVGameWrapper& wrapper = startAndFinish("");
-    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "delayedStartup", "Fully Initialized."}));
+    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "zemo:unknown", "delayedStartup",
+                                                     "Fully Initialized."}));
     // Every native line carries the host's tag; nothing else reached the native log.
-    EXPECT_EQ(callsStartingWith("native ").size(), 3u);
+    EXPECT_EQ(callsStartingWith("native ").size(), 4u);
     ASSERT_TRUE(QVGameWrapper::ctx);
     EXPECT_EQ(QVGameWrapper::ctx->getPlatformName(), "desktop");
     EXPECT_EQ(rt::NativeApplication::instance()->initialWindowSize(), (rt::NativeApplication::WindowSize{0, 0}));
@@ -110,19 +111,20 @@ TEST_F(Startup, TheDelayedStartupWaitsOneSecond) {
     EXPECT_TRUE(wrapper.loadingText()->embedFonts());
     EXPECT_EQ(QVGameWrapper::renderMode, "cpu");
     frameAt(999);
-    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()"}));
+    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "zemo:unknown"}));
     EXPECT_EQ(wrapper.loadingText()->parent(), &wrapper);
     EXPECT_FALSE(QVGameWrapper::appController);
     EXPECT_EQ(QVGameWrapper::renderMode, "cpu");
     EXPECT_EQ(rt::NativeApplication::instance()->systemIdleMode(), "normal");
     frameAt(1000);
-    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "delayedStartup", "Fully Initialized."}));
+    EXPECT_EQ(nativeLines, (std::vector<std::string>{"immediateStartup()", "zemo:unknown", "delayedStartup",
+                                                     "Fully Initialized."}));
     EXPECT_EQ(wrapper.loadingText()->parent(), nullptr);
     EXPECT_TRUE(QVGameWrapper::appController);
     EXPECT_EQ(QVGameWrapper::renderMode, "direct");
     // Start-up runs once.
     frameAt(5000);
-    EXPECT_EQ(nativeLines.size(), 3u);
+    EXPECT_EQ(nativeLines.size(), 4u);
 }
 
 TEST_F(Startup, StepsRunInTheirOrder) {

@@ -361,6 +361,7 @@ TEST_F(DeviceSharedObjectTest, AKeyWrittenAfterARequestWasSentKeepsItsLocalValue
     // Replies merged in send order are no local writes for each other: the later upload's reply
     // wins over what the earlier one merged.
     dso.flush();
+    ASSERT_TRUE(untilRequests(2));
     dso.flush();
     ASSERT_TRUE(untilRequests(3));
     server.release(1, R"({"subObjects": {"j": "first"}})");
