@@ -17,6 +17,9 @@ public:
     static constexpr const char* kPublisherSite = "publisherSite";
     static constexpr const char* kMoreGames = "moreGames";
     static constexpr const char* kAlternativeMoreGames = "alternativeMoreGames";
+    // The host name the more-games pages go to ("http://" + host, with or without a closing
+    // "/") to close the screen; empty: only "wrapper://close/" closes it.
+    static constexpr const char* kMoreGamesCloseHost = "moreGamesCloseHost";
     static constexpr const char* kAmazonStore = "amazonStore";
     static constexpr const char* kGooglePlayStore = "googlePlayStore";
     static constexpr const char* kOperaStore = "operaStore";

@@ -1,5 +1,6 @@
 #include "qvgamewrapper/WrapperBundle.h"
 
+#include "qvgamewrapper/MoreGamesShimFactory.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/SplashAnimation.h"
 #include "runtime/dynamic/ClassObject.h"
@@ -10,6 +11,8 @@
 namespace qvgamewrapper {
 
 void WrapperBundle::registerBundle() {
+    // The host's own screens stand behind the seams through which the host reaches them.
+    MoreGamesShimFactory::install();
     rt::CodeBundleRegistry::add(kBundleName, [](rt::ModuleScope& scope) {
         scope.domain()->define(std::make_shared<rt::ClassObject>(kRootClass, [](const rt::ValueList&) {
             return rt::Instance{nullptr, std::make_shared<QVGameWrapper>()};

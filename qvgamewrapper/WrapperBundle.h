@@ -8,7 +8,8 @@ class WrapperBundle {
 public:
     static constexpr const char* kBundleName = "wrapper";
     static constexpr const char* kRootClass = "QVGameWrapper";
-    // Registers the bundle with the runtime (once at start-up of the application).
+    // Registers the bundle with the runtime and installs the host's own screens into their
+    // seams (once at start-up of the application).
     static void registerBundle();
 };
 

@@ -29,6 +29,7 @@ struct Ports {
     std::shared_ptr<LocalNotifications> notifications;
     std::shared_ptr<NetworkInfo> network;
     std::shared_ptr<DolbyAudio> dolby;
+    std::shared_ptr<WebViewPort> webViews;
 };
 
 Ports& ports() {
@@ -51,6 +52,7 @@ LocalNotifications& SystemPorts::localNotifications() {
     return portOf<LocalNotifications, UnsupportedLocalNotifications>(ports().notifications);
 }
 DolbyAudio& SystemPorts::dolbyAudio() { return portOf<DolbyAudio, UnsupportedDolbyAudio>(ports().dolby); }
+WebViewPort& SystemPorts::webViews() { return portOf<WebViewPort, UnsupportedWebViewPort>(ports().webViews); }
 
 NetworkInfo& SystemPorts::networkInfo() { return portOf<NetworkInfo, UnsupportedNetworkInfo>(ports().network); }
 
@@ -63,6 +65,7 @@ void SystemPorts::setLocalNotifications(std::shared_ptr<LocalNotifications> port
 }
 void SystemPorts::setNetworkInfo(std::shared_ptr<NetworkInfo> port) { ports().network = std::move(port); }
 void SystemPorts::setDolbyAudio(std::shared_ptr<DolbyAudio> port) { ports().dolby = std::move(port); }
+void SystemPorts::setWebViews(std::shared_ptr<WebViewPort> port) { ports().webViews = std::move(port); }
 void SystemPorts::reset() { ports() = Ports{}; }
 
 void SystemPorts::installDesktop(EventLoop& loop, const std::string& storageFolder) {

@@ -8,13 +8,14 @@
 #include "runtime/system/PhotoLibrary.h"
 #include "runtime/system/RatingPrompt.h"
 #include "runtime/system/ShareSheet.h"
+#include "runtime/system/WebView.h"
 
 namespace rt {
 
 // The application's connections to the device's own services. Each starts as the stand-in
 // for a device without that service: links are only recorded, the photo library refuses,
-// share sheet, rating prompt, local notifications, network information and the surround sound
-// processing report that they are not supported. The desktop host installs what the desktop
+// share sheet, rating prompt, local notifications, network information, the surround sound
+// processing and embedded web views report that they are not supported. The desktop host installs what the desktop
 // has; tests install recording fakes.
 class SystemPorts {
 public:
@@ -25,6 +26,7 @@ public:
     static LocalNotifications& localNotifications();
     static NetworkInfo& networkInfo();
     static DolbyAudio& dolbyAudio();
+    static WebViewPort& webViews();
 
     // None puts the stand-in back.
     static void setLinkOpener(std::shared_ptr<LinkOpener> port);
@@ -34,11 +36,12 @@ public:
     static void setLocalNotifications(std::shared_ptr<LocalNotifications> port);
     static void setNetworkInfo(std::shared_ptr<NetworkInfo> port);
     static void setDolbyAudio(std::shared_ptr<DolbyAudio> port);
+    static void setWebViews(std::shared_ptr<WebViewPort> port);
     // Every port back to its stand-in.
     static void reset();
     // What the desktop has: links go to the desktop's opener, pictures into the user's pictures
     // folder (see UserFolders). The share sheet, rating prompt, notifications, network
-    // information and the sound processing stay unsupported.
+    // information, the sound processing and web views stay unsupported.
     static void installDesktop(EventLoop& loop, const std::string& storageFolder);
 };
 

@@ -1,6 +1,7 @@
 // Draws the shipped game's pictures: makeart <output folder>.
 // Writes the doll layers, the stable backgrounds and the menu pictures under their library paths,
 // and the clip buttons' pictures under "buttons/".
+// makeart --host <output folder> draws the host's packaged pictures instead.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -13,6 +14,7 @@
 #include "tools/art/DollGeometry.h"
 #include "tools/art/Scenes.h"
 #include "tools/art/MenuArt.h"
+#include "tools/art/MoreGamesArt.h"
 
 namespace {
 
@@ -42,14 +44,20 @@ void writeDoll(art::AssetWriter& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeart <output folder>\n");
+    const bool host = argc == 3 && std::string(argv[1]) == "--host";
+    if (argc != 2 && !host) {
+        std::fprintf(stderr, "usage: makeart [--host] <output folder>\n");
         return 2;
     }
-    art::AssetWriter w(argv[1]);
-    writeDoll(w);
-    art::writeMenuArt(w);
-    art::writeButtonArt(w);
+    const char* folder = argv[argc - 1];
+    art::AssetWriter w(folder);
+    if (host) {
+        art::writeMoreGamesArt(w);
+    } else {
+        writeDoll(w);
+        art::writeMenuArt(w);
+        art::writeButtonArt(w);
+    }
     // Let cairo and fontconfig drop their caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();
     FcFini();
@@ -57,6 +65,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makeart: some pictures could not be written:\n%s", w.errors().c_str());
         return 1;
     }
-    std::printf("makeart: %d pictures in %s\n", w.written(), argv[1]);
+    std::printf("makeart: %d pictures in %s\n", w.written(), folder);
     return 0;
 }

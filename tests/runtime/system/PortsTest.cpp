@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/Clock.h"
+#include "runtime/display/Stage.h"
 #include "runtime/system/SystemPorts.h"
 #include "runtime/system/UserFolders.h"
 
@@ -20,6 +21,8 @@ TEST(SystemPorts, StandInsReportNotSupported) {
     EXPECT_FALSE(SystemPorts::networkInfo().supported());
     EXPECT_TRUE(SystemPorts::networkInfo().interfaces().empty());
     EXPECT_FALSE(SystemPorts::dolbyAudio().supported());
+    EXPECT_FALSE(SystemPorts::webViews().supported());
+    EXPECT_EQ(SystemPorts::webViews().create(), nullptr);
 }
 
 TEST(SystemPorts, FakesRecordWhatTheyAreGiven) {
@@ -58,6 +61,56 @@ TEST(SystemPorts, DesktopHasLinksAndPicturesOnly) {
     EXPECT_FALSE(SystemPorts::localNotifications().supported());
     EXPECT_FALSE(SystemPorts::networkInfo().supported());
     EXPECT_FALSE(SystemPorts::dolbyAudio().supported());
+    EXPECT_FALSE(SystemPorts::webViews().supported());
+    SystemPorts::reset();
+}
+
+// The scripted view keeps the port's promises: no location change for its own loads, a
+// cancelled change leaves it where it was, and nothing arrives after dispose().
+TEST(WebViewPort, ScriptedViewReportsWhatItWasToldAndCancellations) {
+    auto port = std::make_shared<ScriptedWebViewPort>();
+    SystemPorts::setWebViews(port);
+    auto view = std::dynamic_pointer_cast<ScriptedWebView>(SystemPorts::webViews().create());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(port->last(), view);
+    std::vector<std::string> heard;
+    view->addEventListener(LocationChangeEvent::LOCATION_CHANGING, [&](Event& e) {
+        const std::string& to = e.as<LocationChangeEvent>()->location;
+        heard.push_back("changing " + to);
+        if (to.find("stay") == std::string::npos) e.preventDefault();
+    });
+    view->addEventListener(WebViewEvent::COMPLETE, [&](Event& e) {
+        auto* page = e.as<WebViewEvent>();
+        heard.push_back("complete " + page->title + " " + page->location);
+    });
+    view->addEventListener(ErrorEvent::ERROR, [&](Event& e) { heard.push_back("error " + e.as<ErrorEvent>()->text); });
+
+    view->loadURL("https://a.example/");
+    EXPECT_EQ(view->location(), "https://a.example/");
+    EXPECT_FALSE(view->navigate("https://b.example/"));
+    EXPECT_EQ(view->location(), "https://a.example/");
+    EXPECT_TRUE(view->navigate("https://a.example/stay"));
+    EXPECT_EQ(view->location(), "https://a.example/stay");
+    view->complete("Title", "https://a.example/stay");
+    view->fail("offline");
+    EXPECT_EQ(view->changes, (std::vector<ScriptedWebView::Change>{{"https://b.example/", true},
+                                                                  {"https://a.example/stay", false}}));
+
+    Stage stage;
+    view->attach(stage);
+    EXPECT_EQ(view->attachedStage(), &stage);
+    view->dispose();
+    EXPECT_FALSE(view->attached());
+    view->complete("Late", "x");
+    view->fail("late");
+    EXPECT_FALSE(view->navigate("https://a.example/stay"));
+    view->loadURL("https://c.example/");
+    EXPECT_EQ(heard, (std::vector<std::string>{"changing https://b.example/", "changing https://a.example/stay",
+                                               "complete Title https://a.example/stay", "error offline"}));
+    EXPECT_EQ(view->loads, (std::vector<std::string>{"https://a.example/"}));
+
+    port->isSupported = false;
+    EXPECT_EQ(SystemPorts::webViews().create(), nullptr);
     SystemPorts::reset();
 }
 
