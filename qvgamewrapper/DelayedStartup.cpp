@@ -8,9 +8,9 @@
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/GameConfig.h"
-#include "qvgamewrapper/PlainGameController.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/SettingNumber.h"
+#include "qvgamewrapper/SingleAppController.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
@@ -229,9 +229,12 @@ void QVGameWrapper::overlays() {
 }
 
 void QVGameWrapper::createAppController() {
-    // The single-game and combo-picker controllers ("mod" "multi") come with the game host;
-    // until then the packaged game runs beneath the host with a plain module loader.
-    appController = std::make_shared<PlainGameController>(std::static_pointer_cast<rt::DisplayObjectContainer>(shared()));
+    rt::Stage* s = stage();
+    if (!s) return;
+    // "multi" asks for the combo picker, which this application does not have yet: the single
+    // game runs instead.
+    if (settingIs("mod", "multi")) textDebug("combo picker not available");
+    appController = std::make_shared<SingleAppController>(*s, originalScreenRect, ctx);
 }
 
 void QVGameWrapper::dolbyAudio() {

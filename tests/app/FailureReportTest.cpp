@@ -83,7 +83,8 @@ struct FailureReport : ::testing::Test {
     }
 };
 
-TEST_F(FailureReport, ADamagedPackagedModuleEndsTheRunWithOneLine) {
+// The host reports a game module it cannot load and runs on without it.
+TEST_F(FailureReport, ADamagedPackagedGameModuleIsReportedInOneLineAndTheHostRunsOn) {
     const std::string shipped = apptest::readText(WOB_GAME_MODULE);
     // The first entry (module.xml) starts after its 30-byte local header, its name and extra field.
     auto u16 = [&](size_t at) { return size_t(uint8_t(shipped[at])) | size_t(uint8_t(shipped[at + 1])) << 8; };
@@ -98,16 +99,18 @@ TEST_F(FailureReport, ADamagedPackagedModuleEndsTheRunWithOneLine) {
         {"cut in half", shipped.substr(0, shipped.size() / 2), "not a valid archive"},
         {"module.xml scrambled", scrambled, "module.xml"},
     };
-    // The packaged host loads the packaged game once its one-second start-up is done.
+    // The packaged host loads the packaged game once its one-second start-up is done; without
+    // its splash it loads at once.
     const fs::path shippedFolder = fs::path(WOB_GAME_MODULE).parent_path();
     for (const char* name : {"application.xml", "wrapper.mod"})
         fs::copy_file(shippedFolder / name, dir / "packaged" / name);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
         apptest::writeText(dir / "packaged" / "game.mod", c.bytes);
-        EXPECT_EQ(run({}, 40), 1);
+        EXPECT_EQ(run({}, 40), 0);
         const auto lines = linesOf(messages.str());
         ASSERT_EQ(lines.size(), 1u) << messages.str();
+        EXPECT_EQ(lines[0].rfind("wobbleton: [ERROR] could not load game:", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find("game.mod"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     }

@@ -31,7 +31,7 @@ struct RepeatableRun : ::testing::Test {
         const fs::path input = dir / (name + ".txt"), shot = dir / (name + ".png"), storage = dir / name;
         apptest::writeText(input, script);
         std::string output;
-        EXPECT_EQ(apptest::runWobbleton("--headless --frames 150 --input '" + input.string() + "' --storage '" +
+        EXPECT_EQ(apptest::runWobbleton("--headless --frames 250 --input '" + input.string() + "' --storage '" +
                                             storage.string() + "' --screenshot '" + shot.string() + "'",
                                         output),
                   0)
@@ -43,10 +43,10 @@ struct RepeatableRun : ::testing::Test {
 
 TEST_F(RepeatableRun, TheSameScriptGivesTheSameFrameAndFilesRandomButtonIncluded) {
     // Start, three presses of the random button, save to the slot, take a photo. The host's
-    // one-second start-up comes first: the game starts on frame 31.
-    const std::string start = "45 click 512 355\n";
-    const std::string rest = "85 click 824 416\n100 click 934 530\n";
-    const std::string random = "60 click 90 416\n68 click 90 416\n76 click 90 416\n";
+    // one-second start-up and the three-second splash come first: the game starts on frame 124.
+    const std::string start = "140 click 512 355\n";
+    const std::string rest = "180 click 824 416\n195 click 934 530\n";
+    const std::string random = "155 click 90 416\n163 click 90 416\n171 click 90 416\n";
     const Outcome first = play("first", start + random + rest);
     const Outcome second = play("second", start + random + rest);
     ASSERT_FALSE(first.screenshot.empty());

@@ -7,7 +7,9 @@
 
 #include "StartupFixture.h"
 #include "qvgamewrapper/AppContext.h"
-#include "qvgamewrapper/PlainGameController.h"
+#include "qvgamewrapper/GameWrapper.h"
+#include "qvgamewrapper/LocalLoader.h"
+#include "qvgamewrapper/SingleAppController.h"
 #include "runtime/dynamic/DynamicObject.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/text/TextField.h"
@@ -68,7 +70,16 @@ private:
     std::vector<std::string>& log_;
 };
 
-using Startup = StartupFixture;
+struct Startup : StartupFixture {
+    // The controller's start, the last step of start-up, follows "Fully Initialized.": it
+    // loads the game.
+    void expectControllerStartedLast() const {
+        auto load = std::find(nativeLines.begin(), nativeLines.end(), "Loading game:game.mod");
+        ASSERT_NE(load, nativeLines.end());
+        ASSERT_NE(load, nativeLines.begin());
+        EXPECT_EQ(*std::prev(load), "Fully Initialized.");
+    }
+};
 
 TEST_F(Startup, WithoutSettingsTheDesktopStartsQuietly) {
     const std::string scaleBefore = stage->scaleMode();
@@ -94,11 +105,29 @@ TEST_F(Startup, WithoutSettingsTheDesktopStartsQuietly) {
     EXPECT_EQ(QVGameWrapper::renderMode, "direct");
     EXPECT_FALSE(QVGameWrapper::interstitialAdManager);
     EXPECT_FALSE(QVGameWrapper::rewardAdManager);
-    // The controller runs the packaged game beneath the host's own children.
-    auto controller = std::dynamic_pointer_cast<PlainGameController>(QVGameWrapper::appController);
+    // The single-game controller hosts the packaged game, made with the start-up's statics.
+    auto controller = std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController);
     ASSERT_TRUE(controller);
-    ASSERT_TRUE(controller->loader());
-    EXPECT_EQ(wrapper.getChildIndex(controller->loader().get()), 0);
+    EXPECT_EQ(controller->gameWrapper().gameURL, "game.mod");
+    EXPECT_EQ(controller->gameWrapper().screenRect(), (rt::Rectangle{0, 0, 1024, 600}));
+    EXPECT_EQ(controller->context(), QVGameWrapper::ctx);
+    EXPECT_FALSE(logged("debug combo picker not available"));
+}
+
+TEST_F(Startup, TheComboPickerIsNotThereSoMultiRunsTheSingleGame) {
+    struct Case {
+        const char* mod;
+        bool noted;
+    } cases[] = {{"multi", true}, {"Multi", false}, {"single", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mod);
+        TearDown();
+        SetUp();
+        startAndFinish(text("mod", c.mod));
+        EXPECT_EQ(logged("debug combo picker not available"), c.noted);
+        EXPECT_TRUE(std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController));
+        EXPECT_TRUE(logged("debug Loading game:game.mod"));
+    }
 }
 
 TEST_F(Startup, TheDelayedStartupWaitsOneSecond) {
@@ -160,7 +189,10 @@ TEST_F(Startup, StepsRunInTheirOrder) {
     std::vector<std::string> delayed;
     auto at = std::find(calls.begin(), calls.end(), "native [QVGameWrapper] delayedStartup");
     ASSERT_NE(at, calls.end());
-    delayed.assign(at, calls.end());
+    // Up to the controller's start, the last step: it loads the game.
+    auto started = std::find(at, calls.end(), "native [QVGameWrapper] Loading game:game.mod");
+    ASSERT_NE(started, calls.end());
+    delayed.assign(at, started + 1);
     EXPECT_EQ(delayed, (std::vector<std::string>{
                            "native [QVGameWrapper] delayedStartup",
                            "rating prompt created",
@@ -177,6 +209,8 @@ TEST_F(Startup, StepsRunInTheirOrder) {
                            stat + "36&data=zemo-1",
                            "debug Skipping overlays, using plexar",
                            "native [QVGameWrapper] Skipping overlays, using plexar",
+                           "debug Game Wrapper Created.",
+                           "native [QVGameWrapper] Game Wrapper Created.",
                            "Dolby audio supported?",
                            "debug Dolby audio is not supported",
                            "native [QVGameWrapper] Dolby audio is not supported",
@@ -192,7 +226,8 @@ TEST_F(Startup, StepsRunInTheirOrder) {
                            "debug Fully Initialized.",
                            "native [QVGameWrapper] Fully Initialized.",
                            "native [QVGameWrapper] Fully Initialized.",
-                           "trace Loading the game module game.mod",
+                           "debug Loading game:game.mod",
+                           "native [QVGameWrapper] Loading game:game.mod",
                        }));
     // The immediate start-up came first: its native line, the device shared object's context
     // and the listed context (no "Unkown Context").
@@ -240,10 +275,16 @@ TEST_F(Startup, DebugSettingChoosesNativeLogAndConsole) {
         EXPECT_FALSE(host->console()->selectable());
         EXPECT_TRUE(host->console()->wordWrap());
         EXPECT_TRUE(host->console()->background());
-        // The console lies above the game, which comes in beneath the host's children.
-        auto controller = std::dynamic_pointer_cast<PlainGameController>(QVGameWrapper::appController);
-        ASSERT_TRUE(controller && controller->loader());
-        EXPECT_GT(host->getChildIndex(host->console().get()), host->getChildIndex(controller->loader().get()));
+        // The console lies above the game, which comes in beneath everything on the stage (the
+        // missing splash counts as done, so the load starts on the next frame).
+        auto controller = std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController);
+        ASSERT_TRUE(controller);
+        frameAt(1001);
+        const auto& loader = controller->gameWrapper().gameLoader;
+        ASSERT_TRUE(loader);
+        EXPECT_EQ(stage->getChildIndex(loader.get()), 0);
+        EXPECT_GT(stage->getChildIndex(host.get()), 0);
+        EXPECT_EQ(host->console()->parent(), host.get());
         EXPECT_NE(std::find(traces.begin(), traces.end(), "[DEBUG] Adding variable:x with value:1"), traces.end());
     }
 }
@@ -433,7 +474,7 @@ TEST_F(Startup, TestNotificationThirtySecondsLater) {
 TEST_F(Startup, TestNotificationWithoutNotificationsIsAnError) {
     startAndFinish(text("dbg", "logcat") + text("loc", "true"));
     EXPECT_NE(std::find(nativeLines.begin(), nativeLines.end(), "Error testing local notification"), nativeLines.end());
-    EXPECT_EQ(nativeLines.back(), "Fully Initialized.");
+    expectControllerStartedLast();
 }
 
 TEST_F(Startup, ConfigVariablesAreAddedWithADebugLineEach) {
@@ -459,22 +500,21 @@ TEST_F(Startup, AFailingStepStillEndsFullyInitializedWithTheControllerStarted) {
     // The steps after the failing ones ran.
     EXPECT_EQ(stage->quality(), "high");
     EXPECT_TRUE(wrapper.fullyInitialized());
-    EXPECT_EQ(nativeLines.back(), "Fully Initialized.");
-    EXPECT_TRUE(logged("trace Loading the game module game.mod"));
+    expectControllerStartedLast();
+    EXPECT_TRUE(logged("debug Loading game:game.mod"));
     EXPECT_FALSE(wrapper.useRateBox);
 }
 
-TEST_F(Startup, AGameModuleThatCannotRunIsReportedAndEndsTheApplication) {
+TEST_F(Startup, AGameModuleThatCannotBeLoadedIsReportedAndTheApplicationRunsOn) {
     package("game.mod", "not an archive");
     rt::TraceCapture capture;
-    start("");
+    start(text("spl", "false"));
     frameAt(999);
-    EXPECT_FALSE(rt::NativeApplication::instance()->exiting());
-    frameAt(1000);  // the load is read on the frame it starts
-    EXPECT_NE(capture.errorText().find("game.mod"), std::string::npos) << capture.errorText();
+    frameAt(1000);  // the controller starts the load
+    for (int i = 1; i <= 3; ++i) frameAt(1000 + i);
+    EXPECT_NE(capture.errorText().find("[ERROR] could not load game:"), std::string::npos) << capture.errorText();
     EXPECT_NE(capture.errorText().find("is not a module"), std::string::npos) << capture.errorText();
-    EXPECT_TRUE(rt::NativeApplication::instance()->exiting());
-    EXPECT_EQ(rt::NativeApplication::instance()->exitCode(), 1);
+    EXPECT_FALSE(rt::NativeApplication::instance()->exiting());
 }
 
 TEST_F(Startup, StaticsResetForTheNextRun) {
