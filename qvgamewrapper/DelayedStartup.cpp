@@ -8,9 +8,11 @@
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/GameConfig.h"
+#include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/SettingNumber.h"
 #include "qvgamewrapper/SingleAppController.h"
+#include "qvgamewrapper/WrapperAPI.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
@@ -234,7 +236,17 @@ void QVGameWrapper::createAppController() {
     // "multi" asks for the combo picker, which this application does not have yet: the single
     // game runs instead.
     if (settingIs("mod", "multi")) textDebug("combo picker not available");
-    appController = std::make_shared<SingleAppController>(*s, originalScreenRect, ctx);
+    auto controller = std::make_shared<SingleAppController>(*s, originalScreenRect, ctx);
+    appController = controller;
+    // The device shared object's reports reach the game host from now on, and one that came
+    // in the first second is delivered now.
+    std::weak_ptr<AppController> weak = controller;
+    connectDSOReports({[weak] {
+                           if (auto c = weak.lock()) c->gameWrapper().wrapperAPI().onDSOReady();
+                       },
+                       [weak] {
+                           if (auto c = weak.lock()) c->gameWrapper().wrapperAPI().onDSOFailed();
+                       }});
 }
 
 void QVGameWrapper::dolbyAudio() {

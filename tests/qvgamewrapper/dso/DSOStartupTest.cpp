@@ -54,7 +54,8 @@ public:
 
     std::string address() const { return "<deviceSharedObject>" + server.base() + "</deviceSharedObject>"; }
 
-    // What the game host's controller does once it exists.
+    // Start-up connects the real game host once it has made the controller; this puts
+    // recording answers in its place.
     void connectGameHost() {
         host->connectDSOReports({[this] { calls.push_back("onDSOReady"); }, [this] { calls.push_back("onDSOFailed"); }});
     }
@@ -81,12 +82,15 @@ public:
         rt::Value v = DeviceSharedObject::instance()->data()->get(key);
         return v.isUndefined() ? "(absent)" : v.toText();
     }
+    // What the handlers did; the real game host's answers count as the recording ones.
     Strings handled() const {
         Strings out;
         for (const auto& c : calls)
             if (c.rfind("overlays", 0) == 0 || c.rfind("onDSO", 0) == 0 || c == "debug Dump--------------" ||
                 c == "debug DSO is offline.  Dumping values.")
                 out.push_back(c);
+            else if (c.rfind("debug GameWrapper::onDSO", 0) == 0)
+                out.push_back(c.substr(std::string("debug GameWrapper::").size()));
         return out;
     }
 
@@ -249,15 +253,15 @@ TEST_F(DSOStartup, AReportInTheFirstSecondReachesTheGameHostOnceItExists) {
     EXPECT_EQ(handled(), (Strings{"debug Dump--------------", "onDSOReady"}));
 }
 
-TEST_F(DSOStartup, AnOfflineReportWaitsTooAndALateSyncFollowsIt) {
-    // No reply within 20 000 ms; the reply comes after the game host exists.
+TEST_F(DSOStartup, ATimedOutRequestReportsOfflineAndALateSyncFollowsIt) {
+    // No reply within 20 000 ms, by when the game host exists; the reply comes after that.
     server.hold();
     start(text("ctx", "googleplay"), address());
     ASSERT_TRUE(pumpUntil([&] { return server.requestCount() == 1; }));
     frameAt(QVGameWrapper::kStartupDelayMs);
     frameAt(DeviceSharedObject::kFetchTimeoutMs);
     const Strings offline = {"debug DSO is offline.  Dumping values.", "debug Dump--------------"};
-    EXPECT_EQ(handled(), offline);
+    EXPECT_EQ(handled(), (Strings{offline[0], offline[1], "onDSOFailed"}));
     EXPECT_TRUE(logged("debug Manual Timeout triggered.  DSO if offline."));
     connectGameHost();
     EXPECT_EQ(handled(), (Strings{offline[0], offline[1], "onDSOFailed"}));

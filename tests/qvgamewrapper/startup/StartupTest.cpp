@@ -10,6 +10,7 @@
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/LocalLoader.h"
 #include "qvgamewrapper/SingleAppController.h"
+#include "qvgamewrapper/WrapperAPI.h"
 #include "runtime/dynamic/DynamicObject.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/text/TextField.h"
@@ -114,6 +115,24 @@ TEST_F(Startup, WithoutSettingsTheDesktopStartsQuietly) {
     EXPECT_FALSE(logged("debug combo picker not available"));
 }
 
+// With no server address every request of the device shared object fails on a later frame, so
+// it reports offline within the first second; the game host hears it once the controller exists.
+TEST_F(Startup, AnOfflineReportOfTheFirstSecondReachesTheGameHostOnce) {
+    start(text("ctx", "googleplay"));
+    frameAt(0);
+    frameAt(500);
+    EXPECT_TRUE(logged("debug DSO is offline.  Dumping values."));
+    EXPECT_FALSE(logged("debug GameWrapper::onDSOFailed"));
+    frameAt(1000);
+    frameAt(2000);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "debug GameWrapper::onDSOFailed"), 1);
+    EXPECT_LT(std::find(calls.begin(), calls.end(), "debug Game Wrapper Created."),
+              std::find(calls.begin(), calls.end(), "debug GameWrapper::onDSOFailed"));
+    auto controller = std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController);
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller->gameWrapper().wrapperAPI().dsoReady);
+}
+
 TEST_F(Startup, TheComboPickerIsNotThereSoMultiRunsTheSingleGame) {
     struct Case {
         const char* mod;
@@ -211,6 +230,9 @@ TEST_F(Startup, StepsRunInTheirOrder) {
                            "native [QVGameWrapper] Skipping overlays, using plexar",
                            "debug Game Wrapper Created.",
                            "native [QVGameWrapper] Game Wrapper Created.",
+                           // No server address: the device shared object went offline at once.
+                           "debug GameWrapper::onDSOFailed",
+                           "native [QVGameWrapper] GameWrapper::onDSOFailed",
                            "Dolby audio supported?",
                            "debug Dolby audio is not supported",
                            "native [QVGameWrapper] Dolby audio is not supported",
