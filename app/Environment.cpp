@@ -9,6 +9,7 @@
 #include "plugins/QVGameAPIPlugin/Setup.h"
 #include "plugins/ScreenShot/Setup.h"
 #include "plugins/sorrelbyAudioManager/Setup.h"
+#include "qvgamewrapper/InGameAdFactory.h"
 #include "qvgamewrapper/WrapperBundle.h"
 #include "qvgamewrapper/assets/AssetBundle.h"
 #include "runtime/modules/CodeBundleRegistry.h"
@@ -32,6 +33,8 @@ void registerCodeBundles() {
     qvgamewrapper::WrapperBundle::registerBundle();
     // Asset modules: the pictures, documents and fonts of the host's overlays, with no code.
     qvgamewrapper::assets::AssetBundle::registerBundle();
+    // The house advert boxes the game host makes, behind their seam.
+    qvgamewrapper::InGameAdFactory::install();
     // The game's plug-ins, made by the engine's start-up when the game asks for them.
     lumora::bridge::Setup::install();
     lumora::screenshot::Setup::install();
