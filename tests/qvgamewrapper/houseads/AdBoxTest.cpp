@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "qvgamewrapper/InGameAdFactory.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/events/Event.h"
+#include "runtime/graphics/BitmapData.h"
+#include "runtime/graphics/ImageCodec.h"
 #include "runtime/modules/Loader.h"
 #include "tests/qvgamewrapper/houseads/HouseAdFixture.h"
 
@@ -22,6 +25,19 @@ InGameAd& boxOf(AdBox& t, const std::string& list, int x = 140, int y = 125) {
     box.loadAndShowAd(x, y);
     t.settle();
     return box;
+}
+
+// An opaque PNG picture of that size.
+std::vector<uint8_t> png(int width, int height) {
+    return rt::encodePng(*rt::BitmapData::create(width, height, false, 0xFF3366AA));
+}
+
+// Adverts whose pictures are the server's "/pics/<id>.png".
+std::string servedList(AdBox& t, const std::vector<std::string>& ids) {
+    std::vector<AdvertEntry> adverts;
+    for (const std::string& id : ids)
+        adverts.push_back({id, t.server.base() + "/pics/" + id + ".png", "https://store.example/" + id});
+    return AdBox::list(adverts);
 }
 
 void click(Advert& advert) {
@@ -184,6 +200,76 @@ TEST_F(AdBox, LinksFromTheListPassTheOutsideLinkCheck) {
     EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
                             [](const std::string& line) { return line.find("link not opened") != std::string::npos; }),
               4);
+}
+
+TEST_F(AdBox, AllPicturesAreRequestedWithTheRotatorAndOnlyThen) {
+    server.picture("a.png", png(300, 250));
+    server.picture("c.png", png(120, 90));  // "b.png" is missing
+    InGameAd& ad = boxOf(*this, servedList(*this, {"a", "b", "c"}));
+    ASSERT_TRUE(ad.adRotator());
+    EXPECT_EQ(server.requestsUnder("/pics/").size(), 3u);
+
+    // The shown picture is smoothed; the box is as large as it.
+    auto shown = std::dynamic_pointer_cast<rt::Bitmap>(ad.adRotator()->currentAdvert()->loader()->content());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->smoothing());
+    EXPECT_DOUBLE_EQ(ad.box()->width(), 300);
+    EXPECT_DOUBLE_EQ(ad.box()->height(), 250);
+
+    // A picture that did not load leaves its advert empty, still in the cycle.
+    ad.showNextAd();
+    EXPECT_EQ(shownId(), "b");
+    EXPECT_FALSE(ad.adRotator()->currentAdvert()->loader()->content());
+    EXPECT_DOUBLE_EQ(ad.box()->width(), 0);
+    ad.showNextAd();
+    EXPECT_DOUBLE_EQ(ad.box()->width(), 120);
+    ad.showNextAd();
+    EXPECT_EQ(shownId(), "a");
+    settle();
+    EXPECT_EQ(server.requestsUnder("/pics/").size(), 3u);
+}
+
+TEST_F(AdBox, HalfAdsSettingHalvesThePicturesNotThePlace) {
+    describe(setting("ads", "0.5"));
+    server.picture("a.png", png(300, 250));
+    InGameAd& ad = boxOf(*this, servedList(*this, {"a"}), 140, 125);
+    EXPECT_DOUBLE_EQ(ad.box()->width(), 150);
+    EXPECT_DOUBLE_EQ(ad.box()->height(), 125);
+    EXPECT_DOUBLE_EQ(ad.box()->x(), 140);
+    EXPECT_DOUBLE_EQ(ad.box()->y(), 125);
+}
+
+TEST_F(AdBox, ATapOnThePictureFollowsTheAdvert) {
+    server.picture("7.png", png(300, 250));
+    InGameAd& ad = boxOf(*this, servedList(*this, {"7"}), 140, 125);
+    ASSERT_DOUBLE_EQ(ad.box()->width(), 300);
+    auto tap = [this](double x, double y) {
+        stage->pointerMove(x, y);
+        stage->pointerDown(x, y);
+        stage->pointerUp(x, y);
+    };
+    tap(600, 500);  // beside the picture
+    EXPECT_TRUE(opener->opened.empty());
+    tap(150, 135);
+    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://store.example/7"}));
+    settle();
+    const std::vector<std::string> stats = server.stats();
+    EXPECT_EQ(std::count(stats.begin(), stats.end(), "5:7"), 1);
+}
+
+TEST_F(AdBox, ShutdownStopsThePicturesStillLoading) {
+    server.holdPictures(true);
+    server.selectorReplies({{servedList(*this, {"a", "b", "c"})}});
+    InGameAd& ad = makeBox(AppContext::nookContext());
+    ad.loadAndShowAd(0, 0);
+    ASSERT_TRUE(pumpUntil([&] { return ad.adRotator() && server.requestsUnder("/pics/").size() == 3; }));
+    // The view statistic may still be on its way; the three pictures surely are.
+    ASSERT_TRUE(pumpUntil([&] { return client.activeCount() == 3; }));
+    // Even with the adverts still held elsewhere, their transfers stop.
+    const std::vector<std::shared_ptr<Advert>> held = ad.adRotator()->adverts();
+    ad.shutdownAd();
+    EXPECT_EQ(client.activeCount(), 0u);
+    server.holdPictures(false);
 }
 
 TEST_F(AdBox, HiddenWhileLoadingStaysHiddenAndShowsItsAdvertsLater) {
