@@ -1,13 +1,6 @@
-// Draws the host's house-advert picture: makeadvert <output folder>.
-// Writes "ads/glimmerinn.jpg", 300 x 250: the publisher's inn game under a night sky, its name
-// and a button to get it.
+#include "tools/art/AdvertArt.h"
+
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
-#include <cmath>
-#include <cstdio>
-
-#include "tools/art/AssetWriter.h"
 
 namespace {
 
@@ -77,23 +70,14 @@ void words(Painter& p) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeadvert <output folder>\n");
-        return 2;
-    }
-    art::AssetWriter w(argv[1]);
+namespace art {
+
+void writeAdvertArt(AssetWriter& w) {
     w.jpeg("ads/glimmerinn.jpg", kWidth, kHeight, [](Painter& p) {
         sky(p);
         inn(p);
         words(p);
     });
-    // Let cairo and fontconfig drop their caches, so leak checkers see a clean exit.
-    cairo_debug_reset_static_data();
-    FcFini();
-    if (!w.errors().empty()) {
-        std::fprintf(stderr, "makeadvert: the picture could not be written:\n%s", w.errors().c_str());
-        return 1;
-    }
-    return 0;
 }
+
+}  // namespace art

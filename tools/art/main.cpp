@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/art/AdvertArt.h"
 #include "tools/art/AssetWriter.h"
 #include "tools/art/ButtonArt.h"
 #include "tools/art/Doll.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     art::AssetWriter w(folder);
     if (host) {
         art::writeMoreGamesArt(w);
+        art::writeAdvertArt(w);
     } else {
         writeDoll(w);
         art::writeMenuArt(w);
