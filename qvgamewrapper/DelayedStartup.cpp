@@ -23,6 +23,7 @@
 #include "runtime/text/TextField.h"
 #include "services/apis/QVGameDataAPI.h"
 #include "services/extensions/ReferralExtension.h"
+#include "services/gameservices/GameServicesManager.h"
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
 
@@ -91,8 +92,10 @@ void QVGameWrapper::delayedStartup() {
     runStep("app controller", [this] { createAppController(); });
     runStep("Dolby audio", [this] { dolbyAudio(); });
     runStep("game services", [] {
-        // The game-services manager and its providers ("lts", "sem", "goo", "agc", in that
-        // order) come with the game services.
+        // The one manager serves the game host; the providers ("lts", "sem", "goo", "agc", in
+        // that order, which is the order of every fan-out) come with the services themselves.
+        auto manager = services::GameServicesManager::getInstance();
+        if (appController) appController->gameWrapper().gameServicesAPI = manager;
     });
     runStep("push notifications", [] {
         // The remote-push manager comes with the notification channels.

@@ -26,6 +26,7 @@
 #include "runtime/system/SystemPorts.h"
 #include "services/apis/QVGameDataAPI.h"
 #include "services/extensions/ReferralExtension.h"
+#include "services/gameservices/GameServicesManager.h"
 #include "services/net/DeviceSharedObject.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
@@ -104,6 +105,7 @@ public:
         services::TrackingManager::reset();
         rt::ApplicationDescriptor::reset();
         services::DeviceSharedObject::reset();
+        services::GameServicesManager::reset();
         // Storage objects open in the folders of the case at hand.
         rt::SharedObjectStore::setCurrent(nullptr);
     }
