@@ -1,34 +1,35 @@
 #pragma once
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/storage/ZipArchive.h"
+
 namespace rt {
 
-// The entries of a ZIP archive, read whole with libzip. Entry paths are normalised ("a/./b"
-// is "a/b"); an archive with an entry that would leave it ("../x", "/x"), too many entries or
-// too many unpacked bytes is refused as a whole.
+// The entries of a clip file's ZIP archive, under the budgets of every archive from outside
+// (ZipArchive): an entry that would leave the archive ("../x", "/x"), two entries for one
+// path, too many entries or declared sizes over the budgets refuse the whole archive; each
+// entry is inflated when first read and reads as missing, with the reason, when it gives more
+// or less than it declares.
 class ClipArchive {
 public:
-    static constexpr size_t kMaxEntries = 10000;
-    static constexpr uint64_t kMaxUnpackedBytes = 512ull << 20;
-
     // Whether the bytes start like a ZIP archive.
-    static bool looksLikeZip(const std::vector<uint8_t>& bytes);
-    // The archive in the bytes, or null with the reason in *error.
+    static bool looksLikeZip(const std::vector<uint8_t>& bytes) { return ZipArchive::looksLikeZip(bytes); }
+    // The archive in the bytes (the archive keeps a copy), or null with the reason in *error.
     static std::shared_ptr<ClipArchive> open(const std::vector<uint8_t>& bytes, std::string* error);
 
-    // The entry's bytes, or null when there is none. The path is normalised first.
-    const std::vector<uint8_t>* file(const std::string& path) const;
-    std::vector<std::string> paths() const;
+    // The entry's bytes, or null when there is none or, with the reason in *problem, when it
+    // is damaged. The path is normalised first.
+    std::shared_ptr<const std::vector<uint8_t>> file(const std::string& path, std::string* problem = nullptr) const;
+    std::vector<std::string> paths() const { return zip_->paths(); }
 
     // "a/b/../c" -> "a/c"; empty when the path leaves its root.
     static std::string normalise(const std::string& path);
 
 private:
-    std::map<std::string, std::vector<uint8_t>> files_;
+    explicit ClipArchive(std::unique_ptr<ZipArchive> zip) : zip_(std::move(zip)) {}
+    std::unique_ptr<ZipArchive> zip_;
 };
 
 }  // namespace rt

@@ -32,18 +32,20 @@ std::shared_ptr<ClipFile> ClipFile::load(const std::vector<uint8_t>& bytes, std:
         if (error) *error = "Clip file refused: " + why;
         return nullptr;
     }
-    const std::vector<uint8_t>* doc = archive->file(documentPath);
+    std::string problem;
+    auto doc = archive->file(documentPath, &problem);
     if (!doc) {
-        if (error) *error = "Clip file refused: the archive holds no " + documentPath;
+        if (error) *error = "Clip file refused: " + (problem.empty() ? "the archive holds no " + documentPath : problem);
         return nullptr;
     }
     std::string folder = ClipArchive::normalise(documentPath);
     size_t slash = folder.rfind('/');
     folder = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
     PictureSource pictures = [archive, folder](const std::string& path, std::string& err) -> std::shared_ptr<BitmapData> {
-        const std::vector<uint8_t>* data = archive->file(folder + path);
+        std::string problem;
+        auto data = archive->file(folder + path, &problem);
         if (!data) {
-            err = "the archive holds no " + folder + path;
+            err = problem.empty() ? "the archive holds no " + folder + path : problem;
             return nullptr;
         }
         return decodeImage(data->data(), data->size(), &err);

@@ -132,7 +132,7 @@ TEST(ClipFile, MalformedFilesGiveClearMessages) {
         {"<clips><symbol name='a'><script>run()</script></symbol></clips>", "unknown element <script> in <symbol>"},
         {"<clips><symbol name='a'><layer kind='shape'><rect color='#GG0000'/></layer></symbol></clips>", "is not a colour"},
         {"<clips><symbol name='a'><layer kind='shape' from='3' to='2'/></symbol></clips>", "comes before"},
-        {std::string("PK\x03\x04garbage", 11), "not a readable ZIP archive"},
+        {std::string("PK\x03\x04garbage", 11), "the clip file is not a valid archive"},
         {"<clips><symbol name='a' frames='1000000000'/></clips>", "is more than 100000 frames"},
         {[] {
              // Each symbol holds ten of the next: 10^6 objects for the first.
@@ -164,7 +164,7 @@ TEST(ClipFile, ArchivesWithMissingOrEscapingEntriesAreRefused) {
         {{{"other.xml", kDoc}}, "the archive holds no clips.xml"},
         {{{"clips.xml", kDoc}, {"pics/red.png", png(0xFFFF0000)}}, "the archive holds no pics/green.png"},
         {{{"clips.xml", kDoc}, {"pics/red.png", "not a png"}, {"pics/green.png", png(0)}}, "\"red\" (pics/red.png) cannot be loaded"},
-        {{{"clips.xml", kDoc}, {"../evil.png", png(0)}}, "points outside the archive"},
+        {{{"clips.xml", kDoc}, {"../evil.png", png(0)}}, "the clip file has an entry outside it: \"../evil.png\""},
     };
     for (const auto& c : cases) {
         std::string error;
