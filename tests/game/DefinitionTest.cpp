@@ -10,6 +10,7 @@
 #include "engine/menus/Menus.h"
 #include "engine/variables/VariableBase.h"
 #include "tests/game/GameSession.h"
+#include "tests/game/ScratchFolder.h"
 
 namespace wob::gametest {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct LoadedDefinition : ::testing::Test {
-    fs::path storage = fs::path(::testing::TempDir()) / "wob_game_definition";
+    fs::path storage = scratchFolder("wob_game_definition_");
     pugi::xml_document definition;
     void SetUp() override {
         fs::remove_all(storage);

@@ -11,6 +11,7 @@
 #include "runtime/sound/NullAudioOutput.h"
 #include "runtime/sound/SoundMixer.h"
 #include "tests/game/GameSession.h"
+#include "tests/game/ScratchFolder.h"
 #include "tests/game/ScreenMatch.h"
 
 namespace wob::gametest {
@@ -24,8 +25,7 @@ struct GameFlow : ::testing::Test {
     fs::path storage;
 
     void SetUp() override {
-        storage = fs::path(::testing::TempDir()) /
-                  ("wob_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        storage = scratchFolder("wob_game_");
         fs::remove_all(storage);
         fs::create_directories(storage);
     }

@@ -10,6 +10,7 @@
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/LoaderInfo.h"
 #include "tests/game/GameSession.h"
+#include "tests/game/ScratchFolder.h"
 #include "tests/support/testhost/TestHost.h"
 
 namespace wob::gametest {
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct HostedGame : ::testing::Test {
-    fs::path storage = fs::path(::testing::TempDir()) / "wob_game_hosted";
+    fs::path storage = scratchFolder("wob_game_hosted_");
     std::unique_ptr<GameSession> game;
     testhost::TestHost host;
 

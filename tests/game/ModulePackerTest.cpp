@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/game/ScratchFolder.h"
+
 namespace modpack {
 namespace {
 
@@ -53,8 +55,7 @@ TEST(ModulePacker, BadManifestLinesAreRefusedWithTheirLineNumber) {
 struct PackerFiles : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("wob_modpack_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = wob::gametest::scratchFolder("wob_modpack_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -9,6 +9,7 @@
 #include "runtime/sound/SoundMixer.h"
 #include "tests/game/ElementForm.h"
 #include "tests/game/GameSession.h"
+#include "tests/game/ScratchFolder.h"
 #include "tools/modpack/ModulePacker.h"
 
 namespace wob::gametest {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TwoForms : ::testing::Test {
-    fs::path dir = fs::path(::testing::TempDir()) / "wob_game_two_forms";
+    fs::path dir = scratchFolder("wob_game_two_forms_");
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);

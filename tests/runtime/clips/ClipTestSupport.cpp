@@ -1,5 +1,6 @@
 #include "tests/runtime/clips/ClipTestSupport.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 namespace rt::testing {
 
 std::vector<uint8_t> zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string path = ::testing::TempDir() + "clip-test-" + std::to_string(std::rand()) + ".zip";
+    // A file of this process's own: test runs side by side never write the same one.
+    static int made = 0;
+    std::string path = ::testing::TempDir() + "clip-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".zip";
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     EXPECT_TRUE(za) << "cannot create " << path;
