@@ -67,6 +67,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     RequestId nextId = 1;
     HttpTimeouts timeouts;
     std::set<OwnerId> watchedOwners;
+    bool closing = false;  // the client is being destroyed
 
     Impl() : multi(curl_multi_init()) {}
     ~Impl() {
@@ -92,6 +93,25 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         it->second->cancelled = true;
         release(*it->second);
         transfers.erase(it);
+    }
+
+    // Ends every transfer with its refusal or an I/O error, reported at once as its owner. A
+    // transfer started from inside one of these reports is refused and ended the same way (a
+    // listener that starts again on every error would never let the client go); reports a
+    // poll under way still holds for an ended transfer are dropped.
+    void endAll() {
+        closing = true;
+        while (!transfers.empty()) {
+            std::shared_ptr<Transfer> t = transfers.begin()->second;
+            transfers.erase(transfers.begin());
+            release(*t);
+            t->cancelled = true;
+            if (!Owners::alive(t->owner) || !t->handlers.error) continue;
+            const auto [kind, text] = t->refusal.value_or(
+                std::make_pair(HttpErrorKind::Io, "Error loading " + t->url + ": the network client was closed"));
+            OwnerScope scope(t->owner);
+            t->handlers.error(kind, text);
+        }
     }
 
     void cancelOwner(OwnerId owner) {
@@ -267,6 +287,9 @@ HttpClient::HttpClient(EventLoop& loop) : loop_(loop) {
 HttpClient::~HttpClient() {
     loop_.removePoller(poller_);
     if (g_current == this) g_current = nullptr;
+    // The last reports come while the client still answers cancel() and start().
+    impl_->endAll();
+    lifetime_.reset();
 }
 
 HttpClient* HttpClient::current() { return g_current; }
@@ -287,7 +310,9 @@ HttpClient::RequestId HttpClient::start(const URLRequest& request, HttpHandlers 
     t->handlers = std::move(handlers);
     t->url = request.url;
     if (!Owners::alive(t->owner)) return t->id;
-    if (!allowedScheme(request.url))
+    if (impl_->closing)
+        t->refusal = {{HttpErrorKind::Io, "Error loading " + request.url + ": the network client was closed"}};
+    else if (!allowedScheme(request.url))
         t->refusal = {{HttpErrorKind::Security, "Refused address (only http and https are fetched): " + request.url}};
     else if (request.method != URLRequest::GET && request.method != URLRequest::POST)
         t->refusal = {{HttpErrorKind::Io, "Unsupported request method: " + request.method}};

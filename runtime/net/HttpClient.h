@@ -29,7 +29,9 @@ struct HttpHandlers {
 // HTTP and HTTPS transfers over libcurl's multi interface. A poller on the event loop drives
 // every transfer a little each frame without ever waiting on the network. Only http and https
 // addresses are fetched (redirects included). Transfers started by an owner that is killed are
-// cancelled.
+// cancelled. Destroying the client ends every transfer still running with an I/O error (or
+// the refusal it had yet to report), reported at once, so that nothing waits for a reply that
+// can no longer come.
 class HttpClient {
 public:
     using RequestId = uint64_t;
@@ -56,8 +58,9 @@ public:
 
     EventLoop& loop() const { return loop_; }
 
-    // Expires when the client is destroyed, so holders of a plain pointer can tell.
-    std::weak_ptr<const void> lifetime() const { return impl_; }
+    // Expires when the client is destroyed (even while a report of its last poll is still
+    // running), so holders of a plain pointer can tell.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
     // Replies longer than this end in an I/O error rather than filling the memory.
     static constexpr size_t kMaxReplyBytes = size_t{256} << 20;
@@ -69,6 +72,7 @@ private:
     struct Impl;
     EventLoop& loop_;
     std::shared_ptr<Impl> impl_;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     EventLoop::Id poller_ = 0;
 };
 

@@ -18,7 +18,8 @@ namespace rt {
 // application's folders (see AppFolders) is read from the file instead, and reported on a later
 // frame just like a transfer, without the HTTP status: OPEN, PROGRESS, COMPLETE; or IO_ERROR
 // (missing, unreadable, too long) or SECURITY_ERROR (outside the folders) with rt::Loader's
-// texts. close() and destruction stop every further event.
+// texts. close() and destruction stop every further event; a transfer whose client is
+// destroyed ends at once in IO_ERROR.
 class URLLoader : public EventDispatcher {
 public:
     enum class DataFormat { Text, Binary };

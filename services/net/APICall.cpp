@@ -88,7 +88,9 @@ void APICall::replied(const std::string& text) {
 void APICall::failed(const std::string& text) {
     // The runtime's error texts name the address; the trace form keeps the device id out.
     std::string shown = text;
-    for (size_t at = shown.find(address_); !address_.empty() && at != std::string::npos; at = shown.find(address_, at))
+    // The search goes on after each replacement, which may hold the address itself.
+    for (size_t at = shown.find(address_); !address_.empty() && at != std::string::npos;
+         at = shown.find(address_, at + tracedAddress_.size()))
         shown.replace(at, address_.size(), tracedAddress_);
     error = true;
     errorDetails = {{"error", shown}};

@@ -283,9 +283,61 @@ TEST_F(URLLoaderTest, LoaderMayOutliveItsClient) {
     record(*l, log);
     l->load(URLRequest(server.url("/hang")));
     shortLived.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"ioError"})) << "the load in flight ends with its client";
     l->close();
     l->load(URLRequest(server.url("/text")));
-    EXPECT_EQ(log, (std::vector<std::string>{"ioError"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ioError", "ioError"})) << "a later load finds no client";
+    EXPECT_FALSE(l->loading());
+}
+
+// A client destroyed with loads in flight ends each of them at once, as its owner, so that no
+// loader (nor whoever waits on it) outlives the client waiting for a reply. A listener may
+// destroy another loader or load again from inside those last reports.
+TEST_F(URLLoaderTest, DestroyingTheClientEndsEveryLoadInFlight) {
+    auto shortLived = std::make_unique<HttpClient>(loop);
+    auto make = [&] { return std::make_shared<URLLoader>(*shortLived); };
+    struct Watched {
+        std::shared_ptr<URLLoader> loader;
+        std::vector<std::string> log;
+        std::vector<std::string> errors;
+    };
+    std::vector<Watched> all(4);
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i].loader = make();
+        record(*all[i].loader, all[i].log);
+        all[i].loader->addEventListener(ErrorEvent::IO_ERROR,
+                                        [&all, i](Event& e) { all[i].errors.push_back(e.as<ErrorEvent>()->text); });
+    }
+    Watched& opened = all[0];     // has reported open
+    Watched& fresh = all[1];      // started just before the client goes
+    Watched& destroyer = all[2];  // its error destroys `victim`
+    Watched& victim = all[3];
+    bool reloaded = false;
+    fresh.loader->addEventListener(ErrorEvent::IO_ERROR, [&](Event&) {
+        if (reloaded) return;
+        reloaded = true;
+        fresh.loader->load(URLRequest(server.url("/text")));
+    });
+    destroyer.loader->addEventListener(ErrorEvent::IO_ERROR, [&](Event&) { victim.loader.reset(); });
+
+    opened.loader->load(URLRequest(server.url("/hang")));
+    ASSERT_TRUE(pumpUntil([&] { return !opened.log.empty(); }));
+    for (Watched* w : {&fresh, &destroyer, &victim}) w->loader->load(URLRequest(server.url("/hang")));
+    EXPECT_EQ(shortLived->activeCount(), 4u);
+
+    shortLived.reset();
+    const std::string closed = "Error loading " + server.url("/hang") + ": the network client was closed";
+    EXPECT_EQ(opened.log, (std::vector<std::string>{"open", "ioError"}));
+    EXPECT_EQ(opened.errors, std::vector<std::string>{closed});
+    EXPECT_EQ(fresh.log, (std::vector<std::string>{"ioError", "ioError"}));
+    EXPECT_EQ(fresh.errors,
+              (std::vector<std::string>{closed, "Error loading " + server.url("/text") + ": the network client was closed"}));
+    EXPECT_EQ(destroyer.errors, std::vector<std::string>{closed});
+    EXPECT_FALSE(victim.loader);
+    EXPECT_EQ(victim.log, std::vector<std::string>{}) << "a loader destroyed by a listener reports nothing";
+    for (Watched* w : {&opened, &fresh, &destroyer}) EXPECT_FALSE(w->loader->loading());
+    for (int i = 0; i < 5; ++i) loop.runFrame();
+    EXPECT_EQ(opened.log.size() + fresh.log.size() + destroyer.log.size(), 5u) << "nothing comes later";
 }
 
 TEST(URLLoaderWithoutClient, LoadFailsWithIoError) {

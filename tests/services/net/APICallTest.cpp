@@ -1,0 +1,95 @@
+#include "services/net/APICall.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "runtime/net/HttpClient.h"
+#include "tests/services/ServiceTestSupport.h"
+
+namespace services {
+namespace {
+
+// A server on 127.0.0.1 that takes every request and answers none until it stops.
+class SilentServer {
+public:
+    SilentServer() {
+        server_.Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            ++received_;
+            stopped_.wait(lock, [this] { return stopping_; });
+            res.status = 503;
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~SilentServer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        stopped_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    int received_ = 0;
+};
+
+// A call keeps itself alive while it waits for its reply. When the client goes first, the call
+// hears an error and lets itself go: nothing is left behind for the leak checker to find. No
+// field is masked, so the error names the address just as it was sent.
+TEST(APICall, AClientDestroyedBeforeTheReplyEndsTheCallAndLetsItGo) {
+    SilentServer server;  // outlives the client, whose connection closes first
+    testing::QuietRuntime runtime;
+    auto client = std::make_unique<rt::HttpClient>(runtime.loop);
+    rt::HttpClient::setCurrent(client.get());
+
+    std::optional<std::string> error;
+    bool succeeded = false;
+    std::weak_ptr<APICall> weak;
+    {
+        auto call = std::make_shared<APICall>();
+        call->onSuccess = [&](const nlohmann::json&) { succeeded = true; };
+        call->onError = [&](const nlohmann::json& details) { error = details.value("error", ""); };
+        call->send(server.base(), "logStat", {{"stat", "1"}});
+        weak = call;
+    }
+    for (int i = 0; i < 20'000 && server.received() == 0; ++i) {
+        runtime.loop.runFrame();
+        ::poll(nullptr, 0, 1);  // the server answers on its own thread
+    }
+    ASSERT_EQ(server.received(), 1) << "the request reached the server";
+    EXPECT_FALSE(weak.expired()) << "the call waits for its reply";
+
+    client.reset();
+    EXPECT_EQ(rt::HttpClient::current(), nullptr);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "Error loading " + server.base() + "/api/logStat?stat=1: the network client was closed");
+    EXPECT_FALSE(succeeded);
+    runtime.loop.runFrame();  // the call lets go once its loader's event is over
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace services
