@@ -27,6 +27,7 @@
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace wob {
 namespace {
@@ -90,8 +91,7 @@ struct HostRun : ::testing::Test {
     void SetUp() override {
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
         resetHost();
-        dir = fs::path(::testing::TempDir()) /
-              ("wob_host_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = apptest::scratchFolder("wob_host_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

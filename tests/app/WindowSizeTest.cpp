@@ -8,6 +8,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/system/NativeApplication.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace wob {
 namespace {
@@ -20,7 +21,7 @@ TEST(WindowSize, TheRootsSizeResizesTheOpenWindowUntilTheFirstFrame) {
         bool sizeGiven;
         int width, height;  // the stage once the size was asked for
     } cases[] = {{false, false, 800, 480}, {false, true, 1024, 600}, {true, false, 1024, 600}};
-    const fs::path dir = fs::path(::testing::TempDir()) / "wob_window_size";
+    const fs::path dir = apptest::scratchFolder("wob_window_size_");
     const rt::AppFolders saved = rt::AppFolders::current();
     rt::AppFolders::Paths paths = saved.paths();
     paths.packaged = dir / "packaged";  // nothing is packaged: an empty stage
