@@ -32,6 +32,10 @@ public:
     virtual void customOptIn(bool optIn) = 0;
     virtual void customOptInFiltered(bool optIn, const std::optional<std::string>& filterName) = 0;
     virtual void showCurrencyOffer() = 0;
+    // Outcomes reported by the adapters and the overlay verbs "rewardedVideoSuccess" and
+    // "rewardedVideoFail"; a manager that takes none ignores them.
+    virtual void videoSuccess() {}
+    virtual void videoFail() {}
 };
 
 // A rewarded-video manager that also follows the game states (the connector's manager does);

@@ -13,6 +13,7 @@
 #include "qvgamewrapper/SettingNumber.h"
 #include "qvgamewrapper/SingleAppController.h"
 #include "qvgamewrapper/WrapperAPI.h"
+#include "qvgamewrapper/overlays/OverlayManager.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
@@ -221,16 +222,15 @@ void QVGameWrapper::gameData() {
 }
 
 void QVGameWrapper::overlays() {
+    overlays::OverlayManager::installSeam();
     if (setting("vnx") && rawContext_ == "googleplay") {
         textDebug("Skipping overlays, using plexar");
         return;
     }
     std::optional<std::string> ovr = setting("ovr");
     if (!ovr) return;
-    for (const std::string& item : split(*ovr, ';')) {
-        // Each item goes to the overlay manager, which comes with the promotion overlays.
-        (void)item;
-    }
+    textDebug("Setting up game overlays");
+    for (const std::string& item : split(*ovr, ';')) overlays::OverlayManager::registerOverlay(item);
 }
 
 void QVGameWrapper::createAppController() {
