@@ -4,8 +4,11 @@
 #include <string_view>
 
 #include "adservices/IRewardAdManager.h"
+#include "qvgamewrapper/AppController.h"
+#include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/TextParts.h"
+#include "qvgamewrapper/WrapperAPI.h"
 #include "qvgamewrapper/assets/ActionManager.h"
 #include "qvgamewrapper/overlays/OverlayVariables.h"
 #include "qvgamewrapper/seams/IOverlayManager.h"
@@ -53,7 +56,8 @@ void reportVideoOutcome(bool success) {
 
 // The application's store page, through the game host.
 void openAppPurchasePage(const std::string& applicationId) {
-    (void)applicationId;
+    if (std::shared_ptr<AppController> controller = QVGameWrapper::appController)
+        controller->gameWrapper().wrapperAPI().onOpenAppPurchasePage(applicationId);
 }
 
 }  // namespace
