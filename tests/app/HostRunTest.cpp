@@ -1,150 +1,14 @@
 // The packaged application end to end, headless: the host shows "Loading..." for a second and
 // then runs the game; with a descriptor pointing the game-data service at a local server, the
 // start-up's two statistics arrive there; the game run on its own sends nothing.
-#include <httplib.h>
-#include <poll.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <mutex>
-#include <sstream>
-#include <thread>
 
-#include "app/AppRunner.h"
-#include "qvgamewrapper/ALSettings.h"
-#include "qvgamewrapper/GameConfig.h"
-#include "qvgamewrapper/QVGameWrapper.h"
-#include "qvgamewrapper/ServiceAddresses.h"
-#include "runtime/backends/headless/HeadlessBackend.h"
-#include "runtime/graphics/BitmapData.h"
-#include "runtime/modules/ApplicationDescriptor.h"
-#include "runtime/system/NativeApplication.h"
-#include "services/apis/QVGameDataAPI.h"
-#include "services/extensions/ReferralExtension.h"
-#include "services/tracking/TrackingManager.h"
-#include "services/wrappertools/WrapperTools.h"
-#include "services/wrappertools/ZEMO.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/HostRunFixture.h"
 
-namespace wob {
+namespace wob::hostrun {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The game-data service on 127.0.0.1: records the query of every request it gets.
-class GameDataServer {
-public:
-    GameDataServer() {
-        server_.Get(R"(/api/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            // The query's fields in name order.
-            std::string line = req.path;
-            for (const auto& [name, value] : req.params) line += " " + name + "=" + value;
-            requests_.push_back(line);
-            res.set_content("{\"ok\":1}", "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~GameDataServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::vector<std::string> requests() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return requests_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::vector<std::string> requests_;
-};
-
-void resetHost() {
-    qvgamewrapper::QVGameWrapper::resetStatics();
-    qvgamewrapper::ALSettings::reset();
-    qvgamewrapper::GameConfig::reset();
-    qvgamewrapper::ServiceAddresses::reset();
-    services::WrapperTools::reset();
-    services::ZEMO::reset();
-    services::ReferralExtension::reset();
-    services::QVGameDataAPI::reset();
-    services::TrackingManager::reset();
-    rt::ApplicationDescriptor::reset();
-}
-
-struct HostRun : ::testing::Test {
-    fs::path dir;
-    std::ostringstream messages;
-    // The server outlives the application, so the client's kept-alive connections close first.
-    std::unique_ptr<GameDataServer> server;
-    std::unique_ptr<AppRunner> app;
-
-    void SetUp() override {
-        rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
-        resetHost();
-        dir = apptest::scratchFolder("wob_host_");
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (app) {
-            app->finish();
-            app->loop().runFrame();  // the stopped modules are released at the end of a frame
-            app.reset();
-        }
-        server.reset();
-        resetHost();
-        fs::remove_all(dir);
-        rt::NativeApplication::setInstance(nullptr);
-    }
-
-    // Starts the packaged application (or the module given) headless.
-    void run(const std::string& descriptor = "", const std::string& module = "") {
-        AppOptions o;
-        o.headless = true;
-        o.frames = 1000000;  // the test decides when the run ends
-        o.storageDir = (dir / "storage").string();
-        o.descriptorFile = descriptor;
-        o.moduleFile = module;
-        app = std::make_unique<AppRunner>(o, messages);
-        ASSERT_TRUE(app->start()) << messages.str();
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    const rt::BitmapData& frame() const { return *app->headless()->frame(); }
-    // Pixels of the top-left corner where "Loading..." stands that are near white (the game's
-    // sky there is pink).
-    int whitePixelsTopLeft() const {
-        int n = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 120; ++x) {
-                uint32_t p = frame().getPixel(x, y);
-                if (((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0) ++n;
-            }
-        return n;
-    }
-    // Runs frames, giving the network a moment between them, until `done` or the cap.
-    template <class Pred>
-    bool framesUntil(Pred done, int cap) {
-        for (int i = 0; i < cap; ++i) {
-            if (done()) return true;
-            app->step();
-            ::poll(nullptr, 0, 1);
-        }
-        return done();
-    }
-};
 
 // The share of pixels of two frames that differ by more than a small step in some channel.
 double differingShare(const rt::BitmapData& a, const rt::BitmapData& b) {
@@ -234,4 +98,4 @@ TEST_F(HostRun, AnUnusableDescriptorIsReportedOnceAndTheHostRunsWithoutSettings)
 }
 
 }  // namespace
-}  // namespace wob
+}  // namespace wob::hostrun
