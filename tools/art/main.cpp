@@ -1,7 +1,8 @@
 // Draws the shipped game's pictures: makeart <output folder>.
 // Writes the doll layers, the stable backgrounds and the menu pictures under their library paths,
 // and the clip buttons' pictures under "buttons/".
-// makeart --host <output folder> draws the host's packaged pictures instead.
+// makeart --host <output folder> draws the host's packaged pictures instead, and
+// makeart --overlays <output folder> the pictures its overlay modules carry.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -16,6 +17,7 @@
 #include "tools/art/Scenes.h"
 #include "tools/art/MenuArt.h"
 #include "tools/art/MoreGamesArt.h"
+#include "tools/art/OverlayArt.h"
 
 namespace {
 
@@ -45,14 +47,17 @@ void writeDoll(art::AssetWriter& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool host = argc == 3 && std::string(argv[1]) == "--host";
-    if (argc != 2 && !host) {
-        std::fprintf(stderr, "usage: makeart [--host] <output folder>\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    const bool host = mode == "--host", overlays = mode == "--overlays";
+    if (argc != 2 && !host && !overlays) {
+        std::fprintf(stderr, "usage: makeart [--host | --overlays] <output folder>\n");
         return 2;
     }
     const char* folder = argv[argc - 1];
     art::AssetWriter w(folder);
-    if (host) {
+    if (overlays) {
+        art::writeOverlayArt(w);
+    } else if (host) {
         art::writeMoreGamesArt(w);
         art::writeAdvertArt(w);
     } else {
