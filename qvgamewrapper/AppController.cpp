@@ -128,8 +128,8 @@ void AppController::onDeactivate() {
 
 void AppController::onActivate() {
     if (isStageActive_) return;
-    // The stage's orientation is the window's own on this runtime: there is no device turn to
-    // undo, so the orientation recorded at start-up always still holds.
+    // A device that turns the stage would have it turned back to the orientation recorded at
+    // start-up here; this runtime's stage follows its window and never turns.
     auto stage = stage_.lock();
     if (context_ && context_->wrapperTapToResume && ALSettings::getSetting("stg") != "noScaleForced" && stage) {
         log("showing 'tap to resume' overlay", 0);

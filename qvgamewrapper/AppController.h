@@ -22,8 +22,9 @@ namespace qvgamewrapper {
 class AppContext;
 class GameWrapper;
 namespace seams {
+class IInGameAd;
 class ITestHarness;
-}
+}  // namespace seams
 
 // Turns the application's life into messages for the hosted game. The controller owns the one
 // game host; it pauses the game when the application loses the focus and resumes it a quarter
@@ -116,6 +117,8 @@ protected:
     std::unique_ptr<GameWrapper> gameWrapper_;
     std::shared_ptr<rt::DisplayObject> moreGamesShim_;
     std::shared_ptr<seams::ITestHarness> harness_;
+    // A house advert box of the controller's own, for subclasses (the combo picker); none here.
+    std::shared_ptr<seams::IInGameAd> inGameAd_;
 
 private:
     void listenToApplication();
