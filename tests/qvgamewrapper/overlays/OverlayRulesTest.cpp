@@ -206,7 +206,8 @@ TEST_F(OverlayRules, ShowingTwiceRebuildsTheMenuAndKeepsTheLayer) {
 TEST_F(OverlayRules, TheInitialMenuFollowsTheVariableNamedThroughTheConfigVariables) {
     GameConfig::loadVariables("notifyChannel,chan_pets|channelName,pet");
     packageNotifyDynamic();
-    packageOverlay("plain", promotion(R"(visibleOn="main_menu" defaultMenu="start")"));
+    // An attribute named after the location does not choose the menu.
+    packageOverlay("plain", promotion(R"(visibleOn="main_menu" defaultMenu="start" main_menu="elsewhere")"));
     packageOverlay("rooted", promotion(R"(visibleOn="main_menu")"));
     // Only "determinedByVariable" is acted on.
     packageOverlay("other", promotion(R"(visibleOn="main_menu" defaultMenu="d")",
