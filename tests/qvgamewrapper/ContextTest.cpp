@@ -246,7 +246,7 @@ TEST_F(ContextTest, ShippedTableBeginsWithAmazonAndGivesStoreLinks) {
     EXPECT_STREQ(doc.document_element().first_child().name(), "amazon");
 
     usePackaged("../../../wrapper");
-    for (const char* word : {"amazon", "googleplay", "nook", "samsung", "meep", "opera", "desktop"}) {
+    for (const char* word : {"amazon", "googleplay", "nook", "nabi", "samsung", "meep", "opera", "synapsy", "desktop"}) {
         auto ctx = AppContext::forContextWord(word);
         loop.runFrame();
         EXPECT_GE(ctx->directLinks.size(), 1u) << word;
