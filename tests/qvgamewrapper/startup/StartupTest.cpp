@@ -144,6 +144,7 @@ TEST_F(Startup, TheComboPickerIsNotThereSoMultiRunsTheSingleGame) {
         SetUp();
         startAndFinish(text("mod", c.mod));
         EXPECT_EQ(logged("debug combo picker not available"), c.noted);
+        EXPECT_EQ(services::QVGameDataAPI::comboGame(), c.noted) << "the game-data client is told of a combo";
         EXPECT_TRUE(std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController));
         EXPECT_TRUE(logged("debug Loading game:game.mod"));
     }
@@ -387,6 +388,72 @@ TEST_F(Startup, StageQualitySetting) {
         SetUp();
         startAndFinish(c.qua.empty() ? "" : text("qua", c.qua));
         EXPECT_EQ(stage->quality(), c.quality);
+    }
+}
+
+TEST_F(Startup, FlagSettingsTakeOnlyTheirExactWords) {
+    struct Case {
+        std::string settings;
+        bool orientationChanges;  // the device supports orientation changes
+        bool startAd, thirdParty, skipSplash, tapToResume;
+        std::optional<std::string> developer, initialOrientation;
+    } cases[] = {
+        {"", false, false, false, false, false, std::nullopt, std::nullopt},
+        {"", true, false, false, false, false, std::nullopt, "landscape"},
+        {text("gsa", "true") + text("gas", "true") + text("spl", "false") + text("tap", "true") + text("dev", "default"),
+         false, true, true, true, true, "default", std::nullopt},
+        {text("gsa", "True") + text("gas", "yes") + text("spl", "False") + text("tap", "TRUE") + text("dev", ""), false,
+         false, false, false, false, "", std::nullopt},
+        {text("gsa", "false") + text("spl", "true") + text("dev", "quorvane"), false, false, false, false, false,
+         "quorvane", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings + (c.orientationChanges ? " (orientation changes)" : ""));
+        TearDown();
+        SetUp();
+        rt::NativeApplication::instance()->setSupportsOrientationChange(c.orientationChanges);
+        QVGameWrapper& wrapper = startAndFinish(c.settings);
+        EXPECT_EQ(wrapper.showGameStartAd, c.startAd);
+        EXPECT_EQ(wrapper.show3rdPartyWithInternal, c.thirdParty);
+        EXPECT_EQ(wrapper.initialOrientation, c.initialOrientation);
+        ASSERT_TRUE(QVGameWrapper::ctx);
+        EXPECT_EQ(QVGameWrapper::ctx->skipSplash, c.skipSplash);
+        EXPECT_EQ(QVGameWrapper::ctx->wrapperTapToResume, c.tapToResume);
+        EXPECT_EQ(QVGameWrapper::ctx->developer, c.developer);
+        EXPECT_TRUE(logged(std::string("debug Tap to resume: ") + (c.tapToResume ? "true" : "false")));
+    }
+}
+
+// The connector's branches compare the raw "ctx" word: "appebee" gives the Google Play context
+// but still registers overlays and channels as usual.
+TEST_F(Startup, PlexarSkipsOverlaysAndChannelsOnlyWithTheWordGoogleplay) {
+    struct Case {
+        std::string settings;
+        bool plexar;
+    } cases[] = {
+        {text("vnx", "1") + text("ctx", "googleplay"), true},
+        {text("vnx", "") + text("ctx", "googleplay"), true},
+        {text("vnx", "1") + text("ctx", "appebee"), false},
+        {text("vnx", "1") + text("ctx", "amazon"), false},
+        {text("vnx", "1") + text("ctx", "GooglePlay"), false},
+        {text("vnx", "1"), false},
+        {text("ctx", "googleplay"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        TearDown();
+        SetUp();
+        startAndFinish(c.settings + text("ovr", "promo,top,left;other") + text("not", "one;two"));
+        EXPECT_EQ(logged("debug Skipping overlays, using plexar"), c.plexar);
+        std::vector<std::string> channels;
+        for (const auto& line : callsStartingWith("debug "))
+            if (line.rfind("Creating poll service", 0) == 0 || line.rfind("Using Plexar", 0) == 0) channels.push_back(line);
+        std::vector<std::string> expected = {"Creating poll service for:one"};
+        if (c.plexar) expected.push_back("Using Plexar to notify channel:one");
+        expected.push_back("Creating poll service for:two");
+        if (c.plexar) expected.push_back("Using Plexar to notify channel:two");
+        EXPECT_EQ(channels, expected);
+        EXPECT_TRUE(logged("debug Fully Initialized."));
     }
 }
 
