@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "runtime/core/Trace.h"
+#include "runtime/modules/ApplicationDescriptor.h"
 
 namespace qvgamewrapper {
 namespace {
@@ -167,6 +171,42 @@ TEST_F(SettingsTest, ServiceAddresses) {
     EXPECT_FALSE(ServiceAddresses::load("<application><services>", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ServiceAddresses::get(ServiceAddresses::kGameData), "");
+}
+
+// The descriptor packaged with the application: the desktop's settings and no others, the
+// stores' public hosts, none of the publisher's own services, and the host as the root module.
+TEST_F(SettingsTest, ShippedDescriptorHoldsTheDesktopSet) {
+    std::ifstream file(std::string(WOB_TEST_DATA_DIR) + "/../../../runtime/modules/application.xml");
+    ASSERT_TRUE(file);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string xml = text.str();
+
+    ASSERT_TRUE(ALSettings::loadXML(xml));
+    const std::vector<Setting> settings = {{"ctx", "desktop"}, {"wid", "1024"}, {"hei", "600"}};
+    for (const auto& [key, value] : settings) EXPECT_EQ(ALSettings::getSetting(key), value) << key;
+    const std::optional<std::string> dbg = ALSettings::getSetting("dbg");
+    EXPECT_TRUE(dbg && *dbg != "true" && *dbg != "logcat") << "debug output off";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    size_t texts = 0;
+    for (pugi::xml_node description : doc.document_element().children("description"))
+        texts += static_cast<size_t>(std::distance(description.children("text").begin(), description.children("text").end()));
+    EXPECT_EQ(texts, 4u) << "no ad, service or analytics key";
+    EXPECT_FALSE(ALSettings::applicationId().empty());
+    EXPECT_EQ(rt::ApplicationDescriptor(xml, "application.xml").content(), "wrapper.mod");
+
+    ASSERT_TRUE(ServiceAddresses::load(xml));
+    for (const char* store : {ServiceAddresses::kAmazonStore, ServiceAddresses::kGooglePlayStore,
+                              ServiceAddresses::kOperaStore, ServiceAddresses::kSynapsyStore}) {
+        const std::string host = ServiceAddresses::get(store);
+        EXPECT_EQ(host.rfind("https://", 0), 0u) << store << " " << host;
+        EXPECT_NE(host.back(), '/') << store;
+    }
+    for (const char* own : {ServiceAddresses::kGameData, ServiceAddresses::kDeviceSharedObject,
+                            ServiceAddresses::kPublisherSite, ServiceAddresses::kMoreGames,
+                            ServiceAddresses::kAlternativeMoreGames})
+        EXPECT_EQ(ServiceAddresses::get(own), "") << own;
 }
 
 TEST_F(SettingsTest, VarTable) {
