@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "runtime/dynamic/Value.h"
 
 namespace adservices {
+
+class AdNetworkBase;
 
 // The rewarded-video manager as the game host reaches it. Video types are "achievement",
 // "help", "standard" or "replace" (none named); "replace" in a text stands for the default
@@ -31,6 +34,9 @@ public:
     virtual void listenForCurrencyEvent(const rt::Value& currencyFunction) = 0;
     virtual void customOptIn(bool optIn) = 0;
     virtual void customOptInFiltered(bool optIn, const std::optional<std::string>& filterName) = 0;
+    // A rewarded adapter joins; the manager keeps it for the life of the application. A
+    // manager that hands the videos to the connector ignores it.
+    virtual void includeAdProvider(std::shared_ptr<AdNetworkBase> /*adapter*/) {}
     virtual void showCurrencyOffer() = 0;
     // Outcomes reported by the adapters and the overlay verbs "rewardedVideoSuccess" and
     // "rewardedVideoFail"; a manager that takes none ignores them.

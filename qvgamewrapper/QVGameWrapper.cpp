@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "adservices/InterstitialAdManager.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/AppController.h"
@@ -221,8 +222,11 @@ void QVGameWrapper::sizeWindow() {
 
 void QVGameWrapper::setupImmediateAdNetworks() {
     try {
-        // With setting "vnx" the connector's two managers, else the own interstitial and
-        // rewarded-video managers; both come with the ad mediation.
+        // With setting "vnx" the connector's two managers, which come with the connector;
+        // else the own pair. The own rewarded-video manager comes with the rewarded videos.
+        if (!ALSettings::getSetting("vnx")) {
+            interstitialAdManager = std::make_shared<adservices::InterstitialAdManager>();
+        }
     } catch (const std::exception& e) {
         textDebug("Error initializing ad managers!!");
         textDebug(e.what());

@@ -11,6 +11,9 @@ class IRetentionManager {
 public:
     virtual ~IRetentionManager() = default;
     virtual void receiveGameState(const std::string& state) = 0;
+    // Shows the e-mail sign-up offer if it is due; true while it is showing. Without an
+    // e-mail opt-in there is nothing to show.
+    virtual bool showEmailSignUpAd() { return false; }
 };
 
 using RetentionManagerSeam = Seam<IRetentionManager>;
