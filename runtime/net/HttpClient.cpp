@@ -236,7 +236,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         int running = 0;
         if (!transfers.empty()) curl_multi_perform(multi, &running);
 
-        for (const auto& [id, t] : transfers) {
+        for (const auto& entry : transfers) {
+            const std::shared_ptr<Transfer>& t = entry.second;
             if (!t->opened) {
                 t->opened = true;
                 reports.push_back({t, [t] {

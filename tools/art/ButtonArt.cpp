@@ -126,7 +126,7 @@ void writeButtonArt(AssetWriter& w) {
         p.shape([](cairo_t* k) { roundedRect(k, 24, 24, 48, 48, 10); }, kWhite, Color::hex(0x8A4B0F), 4);
         for (auto [x, y] : {std::pair{36.0, 36.0}, std::pair{48.0, 48.0}, std::pair{60.0, 60.0}, std::pair{60.0, 36.0},
                             std::pair{36.0, 60.0}})
-            p.shape([&](cairo_t* k) { ellipse(k, x, y, 5, 5); }, Color::hex(0xE8414F), Color::hex(0xE8414F), 0);
+            p.shape([x = x, y = y](cairo_t* k) { ellipse(k, x, y, 5, 5); }, Color::hex(0xE8414F), Color::hex(0xE8414F), 0);
     });
     button("remove", Color::hex(0xFF9AA2), [](Painter& p) {
         cairo_t* cr = p.cr();

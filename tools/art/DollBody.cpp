@@ -26,7 +26,7 @@ void drawBody(Painter& p) {
     for (auto [hip, ankle, dir] : {std::tuple{kLeftHip, kLeftAnkle, -1.0}, std::tuple{kRightHip, kRightAnkle, 1.0}}) {
         p.limb(hip.x, hip.y, ankle.x, ankle.y, kLegWidth, kSkin, kSkinLine);
         const Spot foot = dir < 0 ? kLeftFoot : kRightFoot;
-        p.shape([&](cairo_t* c) { ellipse(c, foot.x + dir * 6, foot.y, 22, 13); }, kSkin, kSkinLine);
+        p.shape([&, dir = dir](cairo_t* c) { ellipse(c, foot.x + dir * 6, foot.y, 22, 13); }, kSkin, kSkinLine);
         p.limb(ankle.x, ankle.y - 10, foot.x, foot.y - 4, kLegWidth - 4, kSkin, kSkin, 0);
     }
     // Arms and hands.

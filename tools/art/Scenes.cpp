@@ -296,7 +296,7 @@ void evening(Painter& p) {
     p.shape([](cairo_t* k) { ellipse(k, 820, 110, 50, 50); }, Color::hex(0xFFF3B0, 0.35), Color::hex(0xFFE07A), 0);
     p.shape([](cairo_t* k) { ellipse(k, 820, 110, 40, 40); }, Color::hex(0xFFF3B0), Color::hex(0xFFE07A), 4);
     for (auto [x, y, r] : {std::tuple{806.0, 98.0, 8.0}, std::tuple{832.0, 122.0, 6.0}, std::tuple{826.0, 94.0, 4.0}})
-        p.shape([&](cairo_t* k) { ellipse(k, x, y, r, r); }, Color::hex(0xF5E08A), Color::hex(0xF5E08A), 0);
+        p.shape([x = x, y = y, r = r](cairo_t* k) { ellipse(k, x, y, r, r); }, Color::hex(0xF5E08A), Color::hex(0xF5E08A), 0);
     hills(p, 340, Color::hex(0x7B68C9), 0.3, 20);
     barn(p, 760, 190, 0.95, Color::hex(0xB5495B), Color::hex(0xFFE066));
     hills(p, 420, Color::hex(0x4F9A6B), 1.7, 16);

@@ -35,8 +35,8 @@ bool SpecialItemAction::execute(VariableBase*, const Arguments& arguments) {
 void SpecialItemAction::supply() {
     const std::pair<const char*, Operation> rows[] = {{"changeSpecialItemFrame", Operation::ChangeFrame},
                                                       {"changeSpecialItemColor", Operation::ChangeColor}};
-    for (auto [word, operation] : rows)
-        Setup::provideFunction(word, [operation](const std::string& key, const std::string& label, const std::string& code) {
+    for (const auto& [word, op] : rows)
+        Setup::provideFunction(word, [operation = op](const std::string& key, const std::string& label, const std::string& code) {
             return Functions::create<SpecialItemAction>(operation, key, label, code);
         });
 }

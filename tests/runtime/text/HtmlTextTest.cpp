@@ -108,8 +108,8 @@ TEST(HtmlText, UnclosedMarkupStaysTextStrayClosingTagsAreDroppedAndTagsHaveABoun
 
 TEST(HtmlText, WrittenMarkupParsesBackToTheSameText) {
     const char* sources[] = {
-        "<p align=\"center\"><font face=\"Arial\" size=\"14\" color=\"#123456\">Title &amp; <b>bold</b></font></p>"
-        "<p>second <i>line</i> <a href=\"u?a=1&amp;b=2\">link</a></p>",
+        ("<p align=\"center\"><font face=\"Arial\" size=\"14\" color=\"#123456\">Title &amp; <b>bold</b></font></p>"
+         "<p>second <i>line</i> <a href=\"u?a=1&amp;b=2\">link</a></p>"),
         "plain<br><br>after two breaks <u>under</u>",
         "ends with a break<br>",
         "<textformat leading=\"6\">spaced <b>lines</b></textformat> and not",
