@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wobfuzz {
+
+// A ZIP archive described by its entries, so that fuzzing changes names, contents and
+// compression instead of breaking checksums. The input bytes are, in order:
+//   byte 0            the number of patches, modulo 8
+//   5 bytes a patch   an offset (u32, little-endian, taken modulo the archive's size) and a
+//                     byte XORed in there once the archive is built (lying headers, damage)
+//   then entries until the input ends, each:
+//     1 byte          flags: bit 0 stored (else deflated), bit 1 a folder entry (no data)
+//     1 byte          the name's length, then the name
+//     4 bytes         the data's length (u32, little-endian, cut to what is left), then the data
+struct ZipEntry {
+    std::string name;
+    std::vector<uint8_t> data;
+    bool stored = false;
+    bool folder = false;
+};
+
+struct ZipPatch {
+    uint32_t offset = 0;
+    uint8_t mask = 0;
+};
+
+struct ZipRecipe {
+    std::vector<ZipPatch> patches;
+    std::vector<ZipEntry> entries;
+
+    static ZipRecipe decode(const uint8_t* data, size_t size);
+    std::vector<uint8_t> encode() const;
+    // The archive, built with libzip, with the patches applied. `added` (when given) is told
+    // which entries libzip took (it refuses some names, an empty one for instance).
+    std::vector<uint8_t> build(std::vector<bool>* added = nullptr) const;
+};
+
+}  // namespace wobfuzz
