@@ -1,7 +1,8 @@
 // Style sheets and the HTML subset of text fields. The input is CSS text, a NUL byte and HTML
 // text; without a NUL byte the whole input is read as both.
 //   - Markup never fails: every character has its format.
-//   - Markup written from parsed text parses back to the same characters and formats.
+//   - Markup written from parsed text parses back to the same characters, character formats
+//     and paragraph formats (a paragraph's alignment and leading are its first character's).
 //   - A text field takes the markup, with and without the sheet, and lays it out.
 #include <cmath>
 #include <memory>
@@ -21,10 +22,15 @@ bool sameNumber(const std::optional<double>& a, const std::optional<double>& b) 
     return !a || *a == *b || (std::isnan(*a) && std::isnan(*b));
 }
 
-bool sameFormat(const rt::TextFormat& a, const rt::TextFormat& b) {
+// Character fields compared character by character; alignment and leading belong to the
+// paragraph, whose format is that of its first character.
+bool sameCharacterFormat(const rt::TextFormat& a, const rt::TextFormat& b) {
     return a.font == b.font && sameNumber(a.size, b.size) && a.color == b.color && a.bold == b.bold &&
-           a.italic == b.italic && a.underline == b.underline && a.url == b.url && a.align == b.align &&
-           sameNumber(a.leading, b.leading);
+           a.italic == b.italic && a.underline == b.underline && a.url == b.url;
+}
+
+bool sameParagraphFormat(const rt::TextFormat& a, const rt::TextFormat& b) {
+    return a.align == b.align && sameNumber(a.leading, b.leading);
 }
 
 void checkComplete(const rt::StyledText& text, const char* what) {
@@ -37,10 +43,16 @@ void checkWrittenMarkup(const rt::StyledText& first, const rt::TextFormat& base)
     checkComplete(second, "written markup");
     if (second.chars != first.chars)
         fail("written markup reads back as other text:\n" + rt::u32ToUtf8(first.chars) + "\n" + markup);
-    for (size_t i = 0; i < first.size(); ++i)
-        // A line break's own format is not written: the paragraph's is that of its first character.
-        if (first.chars[i] != U'\n' && !sameFormat(first.formats[i], second.formats[i]))
+    size_t paragraph = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (i > 0 && first.chars[i - 1] == U'\n') paragraph = i;
+        // A line break's own format is not written (an empty paragraph has no format to keep).
+        if (first.chars[i] == U'\n') continue;
+        if (i == paragraph && !sameParagraphFormat(first.formats[i], second.formats[i]))
+            fail("written markup changes the paragraph format at character " + std::to_string(i) + ":\n" + markup);
+        if (!sameCharacterFormat(first.formats[i], second.formats[i]))
             fail("written markup changes the format at character " + std::to_string(i) + ":\n" + markup);
+    }
 }
 
 }  // namespace

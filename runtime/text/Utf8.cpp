@@ -24,6 +24,10 @@ std::u32string utf8ToU32(std::string_view s) {
             }
             cp = (cp << 6) | (cc & 0x3F);
         }
+        // Overlong forms, surrogates and values past U+10FFFF are no characters: like any other
+        // bad sequence, their first byte gives U+FFFD and reading goes on at the next byte.
+        static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
             out.push_back(0xFFFD);
             ++i;
@@ -41,6 +45,8 @@ void appendUtf8(std::string& out, char32_t cp) {
     } else if (cp < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        appendUtf8(out, 0xFFFD);
     } else if (cp < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
