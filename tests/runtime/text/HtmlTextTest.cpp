@@ -113,6 +113,7 @@ TEST(HtmlText, WrittenMarkupParsesBackToTheSameText) {
         "plain<br><br>after two breaks <u>under</u>",
         "ends with a break<br>",
         "<textformat leading=\"6\">spaced <b>lines</b></textformat> and not",
+        "<textformat leading=\"2222222\">far</textformat><font size=\"10.123456789\">exact sizes</font>",
     };
     TextFormat base = TextFormat::defaults();
     for (const char* src : sources) {
