@@ -1,8 +1,8 @@
 // Module files built from fuzzed entries (see ModuleEntries.h), opened as the loader opens them.
 //   - An opened archive's paths are clean, each has its bytes, and its manifest holds positive
 //     sizes and frame rate and names a root class and a bundle.
-//   - An archive without patches whose file names are plain and distinct, with a valid
-//     module.xml, opens, and each entry reads back as it was written.
+//   - An archive without patches or lying headers whose file names are plain and distinct, with
+//     a valid module.xml, opens, and each entry reads back as it was written.
 // The manifest parser also reads the first entry's text directly, archive or not.
 #include <map>
 #include <set>
@@ -47,7 +47,7 @@ std::optional<std::map<std::string, const std::vector<uint8_t>*>> expectedFiles(
     std::map<std::string, const std::vector<uint8_t>*> files;
     for (size_t i = 0; i < recipe.entries.size(); ++i) {
         const wobfuzz::ZipEntry& e = recipe.entries[i];
-        if (!added[i]) return std::nullopt;
+        if (!added[i] || e.claimedSize) return std::nullopt;
         if (e.folder) continue;
         if (!plainName(e.name) || !files.emplace(e.name, &e.data).second) return std::nullopt;
     }

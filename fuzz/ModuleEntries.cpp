@@ -35,6 +35,45 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+uint32_t getU32(const std::vector<uint8_t>& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t{b[at + i]} << (8 * i);
+    return v;
+}
+uint16_t getU16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+void setU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// ZIP record layout (the format's application note): the end record, central directory
+// entries and local headers, with the offsets of the fields used here.
+constexpr uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50, kLocalSignature = 0x04034b50;
+constexpr size_t kEndSize = 22, kCentralSize = 46, kLocalSize = 30;
+
+// Writes the claimed unpacked size over the true one in the central directory entry and the
+// local header of each named entry of a built archive.
+void writeClaims(std::vector<uint8_t>& zip, const std::vector<std::pair<std::string, uint32_t>>& claims) {
+    if (claims.empty() || zip.size() < kEndSize) return;
+    const size_t end = zip.size() - kEndSize;  // libzip writes no archive comment
+    if (getU32(zip, end) != kEndSignature) return;
+    const size_t count = getU16(zip, end + 10);
+    size_t at = getU32(zip, end + 16);
+    for (size_t i = 0; i < count && at + kCentralSize <= zip.size() && getU32(zip, at) == kCentralSignature; ++i) {
+        const size_t nameLength = getU16(zip, at + 28);
+        const size_t next = at + kCentralSize + nameLength + getU16(zip, at + 30) + getU16(zip, at + 32);
+        if (at + kCentralSize + nameLength > zip.size()) return;
+        const std::string name(zip.begin() + static_cast<long>(at + kCentralSize),
+                               zip.begin() + static_cast<long>(at + kCentralSize + nameLength));
+        for (const auto& [claimed, size] : claims) {
+            if (claimed != name) continue;
+            setU32(zip, at + 24, size);
+            const size_t local = getU32(zip, at + 42);
+            if (local + kLocalSize <= zip.size() && getU32(zip, local) == kLocalSignature) setU32(zip, local + 22, size);
+        }
+        at = next;
+    }
+}
+
 // The bytes written into a libzip source opened on an empty buffer.
 std::vector<uint8_t> contentsOf(zip_source_t* src) {
     std::vector<uint8_t> out;
@@ -68,6 +107,7 @@ ZipRecipe ZipRecipe::decode(const uint8_t* data, size_t size) {
         std::vector<uint8_t> name = in.bytes(in.byte());
         e.name.assign(name.begin(), name.end());
         e.data = in.bytes(in.u32());
+        if (flags & 4) e.claimedSize = in.u32();
         recipe.entries.push_back(std::move(e));
     }
     return recipe;
@@ -81,12 +121,13 @@ std::vector<uint8_t> ZipRecipe::encode() const {
         out.push_back(p.mask);
     }
     for (const ZipEntry& e : entries) {
-        out.push_back(static_cast<uint8_t>((e.stored ? 1 : 0) | (e.folder ? 2 : 0)));
+        out.push_back(static_cast<uint8_t>((e.stored ? 1 : 0) | (e.folder ? 2 : 0) | (e.claimedSize ? 4 : 0)));
         const size_t n = std::min<size_t>(e.name.size(), 255);
         out.push_back(static_cast<uint8_t>(n));
         out.insert(out.end(), e.name.begin(), e.name.begin() + static_cast<long>(n));
         putU32(out, static_cast<uint32_t>(e.data.size()));
         out.insert(out.end(), e.data.begin(), e.data.end());
+        if (e.claimedSize) putU32(out, *e.claimedSize);
     }
     return out;
 }
@@ -123,6 +164,9 @@ std::vector<uint8_t> ZipRecipe::build(std::vector<bool>* added) const {
         }
         if (index >= 0 && added) (*added)[i] = true;
     }
+    std::vector<std::pair<std::string, uint32_t>> claims;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].claimedSize && (!added || (*added)[i])) claims.emplace_back(entries[i].name, *entries[i].claimedSize);
     std::vector<uint8_t> out;
     if (zip_close(zip) == 0) {
         out = contentsOf(src);
@@ -130,6 +174,7 @@ std::vector<uint8_t> ZipRecipe::build(std::vector<bool>* added) const {
         zip_discard(zip);
     }
     zip_source_free(src);
+    writeClaims(out, claims);
     if (!out.empty())
         for (const ZipPatch& p : patches) out[p.offset % out.size()] ^= p.mask;
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,18 @@ namespace wobfuzz {
 //   5 bytes a patch   an offset (u32, little-endian, taken modulo the archive's size) and a
 //                     byte XORed in there once the archive is built (lying headers, damage)
 //   then entries until the input ends, each:
-//     1 byte          flags: bit 0 stored (else deflated), bit 1 a folder entry (no data)
+//     1 byte          flags: bit 0 stored (else deflated), bit 1 a folder entry (no data),
+//                     bit 2 a lying header (see below)
 //     1 byte          the name's length, then the name
 //     4 bytes         the data's length (u32, little-endian, cut to what is left), then the data
+//     4 bytes         with a lying header only: the unpacked size the entry's headers claim
+//                     (u32, little-endian), written over the true one in both of its headers
 struct ZipEntry {
     std::string name;
     std::vector<uint8_t> data;
     bool stored = false;
     bool folder = false;
+    std::optional<uint32_t> claimedSize;  // a lying header's unpacked size
 };
 
 struct ZipPatch {
