@@ -132,7 +132,8 @@ TEST_F(ContextTest, ContextWordTable) {
         EXPECT_EQ(ctx->platform, c.platform) << label;
         EXPECT_EQ(ctx->getPlatformName(), c.platformName) << label;
         ASSERT_TRUE(ctx->urlHandler) << label;
-        EXPECT_EQ(typeid(*ctx->urlHandler), handlerType(c.handler)) << label;
+        const auto& handler = *ctx->urlHandler;
+        EXPECT_EQ(typeid(handler), handlerType(c.handler)) << label;
         EXPECT_EQ(ctx->defaultDirectLink, c.defaultDirectLink) << label;
         EXPECT_EQ(ctx->useMoreGames, c.useMoreGames) << label;
         EXPECT_EQ(ctx->testing, c.testing) << label;

@@ -185,7 +185,7 @@ public:
     }
 
 private:
-    rt::ModuleScope& scope_;
+    [[maybe_unused]] rt::ModuleScope& scope_;
     bool started_ = false;
 };
 
