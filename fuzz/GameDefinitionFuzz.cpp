@@ -95,7 +95,7 @@ struct Placeholders {
     void addFor(const std::string& text, wobfuzz::ZipRecipe& recipe, std::set<std::string>& held) const {
         for (const std::string& path : picturePaths(text)) {
             if (held.size() >= kMaxPlaceholders + std::size(kModuleFiles) + 1) return;
-            if (held.insert(path).second) recipe.entries.push_back({path, forPath(path), true, false});
+            if (held.insert(path).second) recipe.entries.push_back(wobfuzz::ZipEntry::file(path, forPath(path), true));
         }
     }
 };
@@ -119,20 +119,20 @@ struct FixedFiles {
             rt::Trace::setDebugSink(sink);
             rt::Trace::setTraceSink(sink);
         }
-        recipe.entries.push_back({"definition.xml", {}, false, false});
+        recipe.entries.push_back(wobfuzz::ZipEntry::file("definition.xml", {}));
         held.insert("definition.xml");
         for (const auto& [path, source] : kModuleFiles) {
             std::vector<uint8_t> data = readSource(source);
-            recipe.entries.push_back({path, data, false, false});
+            recipe.entries.push_back(wobfuzz::ZipEntry::file(path, data));
             held.insert(path);
             placeholders().addFor(std::string(data.begin(), data.end()), recipe, held);
         }
         wobfuzz::ZipRecipe buttons;
         std::set<std::string> buttonFiles;
         const std::vector<uint8_t> document = readSource(kButtonsSource);
-        buttons.entries.push_back({"clips.xml", document, false, false});
+        buttons.entries.push_back(wobfuzz::ZipEntry::file("clips.xml", document));
         placeholders().addFor(std::string(document.begin(), document.end()), buttons, buttonFiles);
-        recipe.entries.push_back({kButtonsPath, buttons.build(), true, false});
+        recipe.entries.push_back(wobfuzz::ZipEntry::file(kButtonsPath, buttons.build(), true));
         held.insert(kButtonsPath);
     }
 };

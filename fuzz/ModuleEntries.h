@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wobfuzz {
@@ -25,6 +26,15 @@ struct ZipEntry {
     bool stored = false;
     bool folder = false;
     std::optional<uint32_t> claimedSize;  // a lying header's unpacked size
+
+    // A file entry with its true headers.
+    static ZipEntry file(std::string name, std::vector<uint8_t> data, bool stored = false) {
+        ZipEntry e;
+        e.name = std::move(name);
+        e.data = std::move(data);
+        e.stored = stored;
+        return e;
+    }
 };
 
 struct ZipPatch {
