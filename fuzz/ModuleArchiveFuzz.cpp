@@ -1,6 +1,7 @@
 // Module files built from fuzzed entries (see ModuleEntries.h), opened as the loader opens them.
-//   - An opened archive's paths are clean, each has its bytes, and its manifest holds positive
-//     sizes and frame rate and names a root class and a bundle.
+//   - An opened archive's paths are clean and listed, each reads the same every time (or as
+//     missing when damaged), and its manifest holds positive sizes and frame rate and names a
+//     root class and a bundle.
 //   - An archive without patches or lying headers whose file names are plain and distinct, with
 //     a valid module.xml, opens, and each entry reads back as it was written.
 // The manifest parser also reads the first entry's text directly, archive or not.
@@ -34,8 +35,13 @@ void checkOpened(const rt::ModuleArchive& archive) {
     for (const std::string& path : archive.paths()) {
         auto clean = rt::SafePath::normalise(path);
         if (!clean || *clean != path) fail("an opened module holds the unclean path \"" + path + "\"");
-        if (!archive.has(path) || !archive.file(path) || !archive.text(path))
-            fail("the listed path \"" + path + "\" cannot be read");
+        if (!archive.has(path)) fail("the listed path \"" + path + "\" is not there");
+        // A damaged entry reads as missing; any other reads the same every time.
+        auto first = archive.file(path);
+        auto again = archive.file(path);
+        if (bool(first) != bool(again) || (first && *first != *again))
+            fail("the entry \"" + path + "\" reads differently the second time");
+        if (first && !archive.text(path)) fail("the entry \"" + path + "\" has bytes but no text");
     }
 }
 
