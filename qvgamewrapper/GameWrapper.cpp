@@ -155,21 +155,23 @@ void GameWrapper::splashFailed(const std::string& text) {
 void GameWrapper::splashDone() {
     splashComplete = true;
     splashTimer_.reset();
-    if (splashLoader_ && splashLoader_->stage()) {
-        // Unloading lets go of the content: keep it for its own stop.
-        std::shared_ptr<rt::Object> content = splashLoader_->contentLoaderInfo()->contentObject();
-        try {
-            splashLoader_->unloadAndStop();
-        } catch (const std::exception&) {
-            QVGameWrapper::textDebug("unable to shut down the splash");
-            try {
-                if (content) content->call("stop", {});
-            } catch (const std::exception&) {
-            }
-        }
-    }
+    if (splashLoader_ && splashLoader_->stage()) stopSplash();
     removeSplash();
     if (gameURL) startLoad();
+}
+
+void GameWrapper::stopSplash() {
+    // Unloading lets go of the content: keep it for its own stop.
+    std::shared_ptr<rt::Object> content = splashLoader_->contentLoaderInfo()->contentObject();
+    try {
+        splashLoader_->unloadAndStop();
+    } catch (const std::exception&) {
+        QVGameWrapper::textDebug("unable to shut down the splash");
+        try {
+            if (content) content->call("stop", {});
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void GameWrapper::removeSplash() {
@@ -281,7 +283,7 @@ void GameWrapper::shutdownGame() {
     if (showingSplash) {
         splashTimer_.reset();
         // The splash module stops with its display: nothing of it runs on.
-        if (splashLoader_) splashLoader_->unloadAndStop();
+        if (splashLoader_) stopSplash();
         removeSplash();
         gameURL.reset();
         return;

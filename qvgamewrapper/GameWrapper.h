@@ -168,6 +168,8 @@ private:
     void splashLoaded();
     void splashFailed(const std::string& text);
     void splashDone();
+    // Unloads and stops the splash module; when that fails, the splash's own stop runs.
+    void stopSplash();
     void removeSplash();
     void startLoad();
     void place(rt::Stage& stage);

@@ -188,22 +188,39 @@ TEST_F(GameHostTest, SplashBackgroundTakesItsColourFromTheSetting) {
 }
 
 TEST_F(GameHostTest, SplashThatCannotBeUnloadedIsStoppedByName) {
-    // The splash module's stop fails when its load is stopped: the host calls its own stop.
+    // The splash module's stop fails when its load is stopped: the host calls its own stop, at
+    // the end of the splash and when the splash is shut down early alike.
     package(GameWrapper::SPLASH_URL, splash(200, 100));
     package("game.mod", fakeGame());
-    makeHost(1024, 600, splashingContext());
-    host->loadGame("game.mod");
-    frames(2);
-    auto scope = host->splashLoader()->contentLoaderInfo()->scope();
-    ASSERT_TRUE(scope);
-    scope->onStop([] { throw std::runtime_error("the curtain is stuck"); });
-    advance(GameWrapper::SPLASH_DURATION);
-    EXPECT_TRUE(debugHas("unable to shut down the splash"));
-    EXPECT_EQ(seen().splashCalls, std::vector<std::string>{"stop"});
-    EXPECT_FALSE(host->showingSplash);
-    EXPECT_TRUE(host->gameLoader);
-    EXPECT_TRUE(bindWithin());
-    host->shutdownGame();
+    for (bool shutDownEarly : {false, true}) {
+        SCOPED_TRACE(shutDownEarly ? "shut down during the splash" : "the splash ran out");
+        seen() = {};
+        debug.clear();
+        makeHost(1024, 600, splashingContext());
+        host->loadGame("game.mod");
+        frames(2);
+        auto scope = host->splashLoader()->contentLoaderInfo()->scope();
+        ASSERT_TRUE(scope);
+        scope->onStop([] { throw std::runtime_error("the curtain is stuck"); });
+        if (shutDownEarly)
+            EXPECT_NO_THROW(host->shutdownGame());
+        else
+            advance(GameWrapper::SPLASH_DURATION);
+        EXPECT_TRUE(debugHas("unable to shut down the splash"));
+        EXPECT_EQ(seen().splashCalls, std::vector<std::string>{"stop"});
+        EXPECT_FALSE(host->showingSplash);
+        EXPECT_FALSE(host->splashLoader());
+        if (shutDownEarly) {
+            EXPECT_EQ(stage->numChildren(), 0);
+            advance(GameWrapper::SPLASH_DURATION);
+            EXPECT_FALSE(host->gameLoader);
+        } else {
+            EXPECT_TRUE(host->gameLoader);
+            EXPECT_TRUE(bindWithin());
+        }
+        host->shutdownGame();
+        host.reset();
+    }
 }
 
 TEST_F(GameHostTest, PackagedSplashShowsTheLogoCentredByItsDeclaredSize) {
