@@ -418,6 +418,31 @@ TEST_F(BindingTest, CommandTable) {
     host->shutdownGame();
 }
 
+TEST_F(BindingTest, ReadyAndQuitCommandsReportTheGameToTheGameDataClient) {
+    // In combo mode the game-data client counts each hosted game from its ready command to its
+    // quit command (stats 31 and 32), and sends the game's statistics under the game's id.
+    rt::TraceCapture capture;
+    ASSERT_TRUE(ServiceAddresses::load("<application><services><gameData>http://127.0.0.1:9</gameData></services></application>"));
+    services::QVGameDataAPI::init("com.quorvane.test", "device", "googleplay", /*comboGame=*/true);
+    clock.set(1000);
+    bindFake();  // the handshake's "qvGameReady" comes with the fake game's id
+    const std::string stat = "http://127.0.0.1:9/api/logStat?game_id=";
+    const std::string& trace = capture.traceText();
+    const size_t loaded = trace.find(stat + "com.quorvane.test&device=(device)&context=googleplay&stat=31&data=com.test.fake");
+    ASSERT_NE(loaded, std::string::npos) << trace;
+    // The game reported ready inside the handshake, so stat 8 already counts for it.
+    EXPECT_NE(trace.find(stat + "com.test.fake&device=(device)&context=googleplay&stat=8", loaded), std::string::npos)
+        << trace;
+
+    clock.set(3500);
+    sendCommand("qvRequestQuitGame");
+    EXPECT_NE(trace.find(stat + "com.quorvane.test&device=(device)&context=googleplay&stat=32&data=com.test.fake%2C2"),
+              std::string::npos)
+        << trace;
+    EXPECT_TRUE(logged("Game Quit."));
+    host->shutdownGame();
+}
+
 TEST_F(BindingTest, CustomCommandWritesItsTraceLineAndCountsTheRatingPrompt) {
     auto prompt = std::make_shared<rt::RecordingRatingPrompt>();
     rt::SystemPorts::setRatingPrompt(prompt);
