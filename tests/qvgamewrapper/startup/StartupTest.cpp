@@ -152,6 +152,24 @@ TEST_F(Startup, TheComboPickerIsNotThereSoMultiRunsTheSingleGame) {
     }
 }
 
+TEST_F(Startup, OnlySplashFalseLoadsTheGameWithoutTheSplash) {
+    struct Case {
+        const char* spl;  // null: absent
+        bool skipped;
+    } cases[] = {{"false", true}, {nullptr, false}, {"False", false}, {"true", false}, {"no", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spl ? c.spl : "(absent)");
+        TearDown();
+        SetUp();
+        startAndFinish(c.spl ? text("spl", c.spl) : "");
+        ASSERT_TRUE(QVGameWrapper::appController);
+        EXPECT_EQ(QVGameWrapper::ctx->skipSplash, c.skipped);
+        // The controller's start asked for the game: at once, or after the splash.
+        EXPECT_EQ(std::count(traces.begin(), traces.end(), "Init Container."), c.skipped ? 0 : 1);
+        EXPECT_TRUE(QVGameWrapper::appController->gameWrapper().gameURL);
+    }
+}
+
 TEST_F(Startup, TheDelayedStartupWaitsOneSecond) {
     QVGameWrapper& wrapper = start("");
     frameAt(0);
