@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "adservices/AdBudizAd.h"
+#include "adservices/AppNextAd.h"
+#include "adservices/ChartBoostAd.h"
+#include "adservices/HeyzapAd.h"
 #include "adservices/InterstitialAdManager.h"
+#include "adservices/MoPubPostitialAd.h"
+#include "adservices/XplodeAd.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/AppController.h"
@@ -42,7 +48,7 @@ struct AdNetwork {
     const char* failure;
 };
 // In the order in which the adapters join the managers' provider lists. The adapters come
-// with the ad mediation; until then a present key creates nothing.
+// with the ad mediation; a row whose adapter is not built yet creates nothing.
 constexpr AdNetwork kAdNetworks[] = {
     {"pmp", "Error setting up MoPub Poststitial"},   {"adm", "Error setting up admob newtork"},
     {"mbr", "Error setting up mediaBrix newtork"},   {"adc", "Error setting up AdColony Network"},
@@ -56,7 +62,16 @@ constexpr AdNetwork kAdNetworks[] = {
     {"zap", "Error setting up heyzapad newtork"},    {"mco", "Error setting up mobilecore newtork"},
 };
 
-void createAdapter(const AdNetwork&) {}
+void createAdapter(const AdNetwork& network) {
+    using namespace adservices;
+    const std::string key = network.key;
+    if (key == "pmp") MoPubPostitialAd::start();
+    else if (key == "apn") AdNetworkBase::create<AppNextAd>();
+    else if (key == "xpl") AdNetworkBase::create<XplodeAd>();
+    else if (key == "adb") AdNetworkBase::create<AdBudizAd>();
+    else if (key == "cbi") AdNetworkBase::create<ChartBoostAd>();
+    else if (key == "zap") AdNetworkBase::create<HeyzapAd>();
+}
 }  // namespace
 
 void QVGameWrapper::resetStatics() {

@@ -1,0 +1,26 @@
+#include "adservices/AdapterSupport.h"
+
+#include <exception>
+
+#include "adservices/IInterstitialAdManager.h"
+#include "qvgamewrapper/QVGameWrapper.h"
+
+namespace adservices {
+
+using qvgamewrapper::QVGameWrapper;
+
+bool tryVendor(const std::string& networkName, const std::function<void()>& calls) {
+    try {
+        calls();
+        return true;
+    } catch (const std::exception& e) {
+        QVGameWrapper::textDebug(networkName + " could not show an ad: " + e.what());
+    }
+    return false;
+}
+
+void requestBackupAd() {
+    if (auto manager = QVGameWrapper::interstitialAdManager) manager->showBackupAd();
+}
+
+}  // namespace adservices

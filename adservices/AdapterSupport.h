@@ -1,0 +1,14 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace adservices {
+
+// Runs vendor calls made for a show. When the native side raises an error the failure stays
+// here: a debug line naming the network, and false, so the adapter treats it as "cannot show".
+bool tryVendor(const std::string& networkName, const std::function<void()>& calls);
+
+// Asks the interstitial manager to try another network.
+void requestBackupAd();
+
+}  // namespace adservices
