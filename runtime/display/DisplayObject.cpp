@@ -72,6 +72,14 @@ void DisplayObject::setVisible(bool v) {
 
 void DisplayObject::setName(std::string name) { name_ = std::move(name); }
 
+void DisplayObject::setFilters(std::vector<DropShadowFilter> filters) {
+    if (filters.size() > kMaxFilters) filters.resize(kMaxFilters);
+    for (DropShadowFilter& f : filters) f = f.held();
+    if (filters == filters_) return;
+    filters_ = std::move(filters);
+    markChanged();
+}
+
 const DisplayObject* DisplayObject::topmost() const {
     const DisplayObject* o = this;
     while (o->parent_) o = o->parent_;

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/display/DropShadowFilter.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/Point.h"
@@ -51,6 +53,13 @@ public:
     void setAlpha(double v);
     void setVisible(bool v);
     void setName(std::string name);
+
+    // Filters drawn with the object and everything in it, in order, each on the result of the
+    // ones before. At most kMaxFilters are kept; each is held to its range (see
+    // DropShadowFilter::held).
+    static constexpr size_t kMaxFilters = 16;
+    const std::vector<DropShadowFilter>& filters() const { return filters_; }
+    void setFilters(std::vector<DropShadowFilter> filters);
 
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
@@ -137,6 +146,7 @@ private:
     // announced exactly once even when handlers move objects around meanwhile.
     bool onStageAnnounced_ = false;
     std::string name_;
+    std::vector<DropShadowFilter> filters_;
     DisplayObjectContainer* parent_ = nullptr;
 };
 

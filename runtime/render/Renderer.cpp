@@ -6,6 +6,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/FilterPainter.h"
 #include "runtime/render/FrameBlend.h"
 
 namespace rt {
@@ -54,8 +55,11 @@ void paintOwn(const DisplayObject& obj, const Matrix& m, double alpha, const Pai
         obj.paint(ctx.target, m, alpha, ctx.clip);
 }
 
-// Paints obj's own content and its subtree; `m` and `alpha` already include obj's own.
-void paintTree(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
+void paintTree(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx);
+
+// Paints obj's own content and its subtree, without obj's own filters; `m` and `alpha` already
+// include obj's own.
+void paintContent(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
     paintOwn(obj, m, alpha, ctx);
     auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj);
     if (!container) return;
@@ -65,6 +69,18 @@ void paintTree(const DisplayObject& obj, const Matrix& m, double alpha, const Pa
         if (!(a > 0)) continue;
         paintTree(*child, child->transformMatrix() * m, a, ctx);
     }
+}
+
+// Paints obj with its filters and its subtree.
+void paintTree(const DisplayObject& obj, const Matrix& m, double alpha, const PaintContext& ctx) {
+    if (!obj.filters().empty()) {
+        auto content = [&](BitmapData& picture, const Matrix& toPicture) {
+            paintContent(obj, toPicture, 1.0, PaintContext{picture, nullptr, ctx.forceSmoothing});
+        };
+        // Pictures too large to make: the object is drawn as if it had no filters.
+        if (FilterPainter::paint(obj, m, alpha, ctx.target, ctx.clip, content)) return;
+    }
+    paintContent(obj, m, alpha, ctx);
 }
 
 void collectContents(const DisplayObject& obj, std::vector<std::pair<const DisplayObject*, uint64_t>>& out) {
@@ -116,7 +132,7 @@ void Renderer::render() {
 void drawDisplayObject(BitmapData& target, DisplayObject& obj, const Matrix& m, const Rectangle* clip, bool smoothing) {
     if (target.disposed()) return;
     PaintContext ctx{target, clip, smoothing};
-    paintTree(obj, m, 1.0, ctx);
+    paintContent(obj, m, 1.0, ctx);
 }
 
 }  // namespace rt

@@ -14,8 +14,8 @@ class Stage;
 
 // Draws a stage's tree into an opaque frame of the window's size: the stage colour first, then
 // every visible object in tree order, each through its concatenated transform (stage to window
-// first) with the alphas of its ancestors multiplied in. Invisible and fully transparent
-// subtrees are skipped.
+// first) with the alphas of its ancestors multiplied in, and through its filters (see
+// FilterPainter). Invisible and fully transparent subtrees are skipped.
 class Renderer {
 public:
     explicit Renderer(Stage& stage);
@@ -53,8 +53,8 @@ private:
 
 // Draws a display subtree into a picture ("a snapshot"), through m, cut to clip (target
 // coordinates) when given. The object is drawn as it is: its own position, scale, rotation,
-// alpha and visibility in its parent do not count; those of everything inside it do. With
-// smoothing every picture in the subtree is sampled bilinearly.
+// alpha and visibility in its parent and its own filters do not count; those of everything
+// inside it do. With smoothing every picture in the subtree is sampled bilinearly.
 void drawDisplayObject(BitmapData& target, DisplayObject& obj, const Matrix& m, const Rectangle* clip, bool smoothing);
 
 }  // namespace rt
