@@ -5,11 +5,18 @@
 #include <utility>
 
 #include "adservices/AdBudizAd.h"
+#include "adservices/AdMobAd.h"
 #include "adservices/AppNextAd.h"
+#include "adservices/AppSponsorAd.h"
 #include "adservices/ChartBoostAd.h"
+#include "adservices/FuseBoxAd.h"
+#include "adservices/GameHouseAd.h"
 #include "adservices/HeyzapAd.h"
+#include "adservices/HualeAd.h"
 #include "adservices/InterstitialAdManager.h"
+#include "adservices/LoopMeAd.h"
 #include "adservices/MoPubPostitialAd.h"
+#include "adservices/MobileCoreAd.h"
 #include "adservices/XplodeAd.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
@@ -66,11 +73,18 @@ void createAdapter(const AdNetwork& network) {
     using namespace adservices;
     const std::string key = network.key;
     if (key == "pmp") MoPubPostitialAd::start();
+    else if (key == "adm") AdNetworkBase::create<AdMobAd>();
+    else if (key == "aps") AdNetworkBase::create<AppSponsorAd>();
     else if (key == "apn") AdNetworkBase::create<AppNextAd>();
+    else if (key == "loo") AdNetworkBase::create<LoopMeAd>();
+    else if (key == "hua") AdNetworkBase::create<HualeAd>();
     else if (key == "xpl") AdNetworkBase::create<XplodeAd>();
     else if (key == "adb") AdNetworkBase::create<AdBudizAd>();
+    else if (key == "fus") AdNetworkBase::create<FuseBoxAd>();
+    else if (key == "gho") AdNetworkBase::create<GameHouseAd>();
     else if (key == "cbi") AdNetworkBase::create<ChartBoostAd>();
     else if (key == "zap") AdNetworkBase::create<HeyzapAd>();
+    else if (key == "mco") AdNetworkBase::create<MobileCoreAd>();
 }
 }  // namespace
 

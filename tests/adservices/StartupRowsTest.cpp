@@ -5,6 +5,7 @@
 #include "adservices/AdNetworkBase.h"
 #include "adservices/InterstitialAdManager.h"
 #include "adservices/MoPubPostitialAd.h"
+#include "qvgamewrapper/seams/IHualePage.h"
 #include "tests/qvgamewrapper/startup/StartupFixture.h"
 
 namespace qvgamewrapper::testing {
@@ -18,21 +19,30 @@ struct AdapterRow {
     const char* extensionId;
     const char* networkName;  // empty: joins no manager
     const char* failure;
+    bool optional;  // the adapter is made even without its extension
 };
 
 const std::vector<AdapterRow> kRows{
-    {"pmp", "1", "ads.iqzone", "", "Error setting up MoPub Poststitial"},
-    {"apn", "AN-1", "ads.appnext", "appnext", "Error setting up appnext ad"},
-    {"xpl", "appHandle,H;appSecret,S", "ads.xplode", "xplode", "Error setting up Xplode newtork"},
-    {"adb", "1", "ads.adbuddiz", "adbudiz", "Error setting up adbuddiz newtork"},
-    {"cbi", "CB", "ads.chartboost", "chartboost", "Error setting up chartboost ad newtork"},
-    {"zap", "ZP", "ads.heyzap", "heyzap", "Error setting up heyzapad newtork"},
+    {"pmp", "1", "ads.iqzone", "", "Error setting up MoPub Poststitial", false},
+    {"adm", "ca-1", "ads.admob", "admob", "Error setting up admob newtork", true},
+    {"aps", "Z", "ads.appsponsor", "appsponsor", "Error setting up AppSponsor Network", false},
+    {"apn", "AN-1", "ads.appnext", "appnext", "Error setting up appnext ad", false},
+    {"loo", "LK", "ads.loopme", "appnext", "Error setting up LoopMe newtork", false},
+    {"hua", "", "ads.huale", "huale", "Error setting up HualeAd newtork", false},
+    {"xpl", "appHandle,H;appSecret,S", "ads.xplode", "xplode", "Error setting up Xplode newtork", false},
+    {"adb", "1", "ads.adbuddiz", "adbudiz", "Error setting up adbuddiz newtork", false},
+    {"fus", "FK", "ads.fuse", "fusebox", "Error setting up fuseboxAd", false},
+    {"gho", "G", "ads.gamehouse", "gamehouse", "Error setting up gamehouse newtork", true},
+    {"cbi", "CB", "ads.chartboost", "chartboost", "Error setting up chartboost ad newtork", false},
+    {"zap", "ZP", "ads.heyzap", "heyzap", "Error setting up heyzapad newtork", false},
+    {"mco", "MC", "ads.mobilecore", "mobilecore", "Error setting up mobilecore newtork", false},
 };
 
 class AdapterStartup : public StartupFixture {
 protected:
     void TearDown() override {
         adservices::MoPubPostitialAd::reset();
+        seams::HualePageSeam::reset();
         StartupFixture::TearDown();
     }
     std::string allKeys() const {
@@ -59,15 +69,19 @@ TEST_F(AdapterStartup, WithoutTheirExtensionsEveryRowWritesItsFailureLineInTable
     for (const auto& line : callsStartingWith("debug "))
         if (line.rfind("Error setting up", 0) == 0) failures.push_back(line);
     std::vector<std::string> expected;
-    for (const auto& row : kRows) expected.push_back(row.failure);
+    for (const auto& row : kRows)
+        if (!row.optional) expected.push_back(row.failure);
     EXPECT_EQ(failures, expected);
-    EXPECT_TRUE(created().empty());
-    EXPECT_EQ(registered(), 0u);
+    // AdMob joins without support; GameHouse is made and stays out.
+    EXPECT_EQ(created(), (std::vector<std::string>{"admob", "gamehouse"}));
+    EXPECT_EQ(registered(), 1u);
+    EXPECT_TRUE(logged("debug admob is not supported."));
 }
 
 TEST_F(AdapterStartup, InstalledExtensionsJoinTheManagerInTableOrder) {
     for (const auto& row : kRows) {
         fakes.push_back(rt::FakeExtension::create());
+        fakes.back()->answer("isSupported", rt::Value(true));
         fakes.back()->install(row.extensionId);
     }
     startAndFinish(allKeys());
@@ -88,8 +102,28 @@ TEST_F(AdapterStartup, OneMissingExtensionFailsOnlyItsRow) {
         }
     startAndFinish(allKeys());
     EXPECT_TRUE(logged("debug Error setting up adbuddiz newtork"));
-    EXPECT_EQ(created(), (std::vector<std::string>{"appnext", "xplode", "chartboost", "heyzap"}));
-    EXPECT_EQ(registered(), 4u);
+    std::vector<std::string> expected;
+    for (const auto& row : kRows)
+        if (*row.networkName && std::string(row.key) != "adb") expected.push_back(row.networkName);
+    EXPECT_EQ(created(), expected);
+    // GameHouse's fake reports no support: made, never joined.
+    EXPECT_EQ(registered(), expected.size() - 1);
+}
+
+// The Huale adapter is made before the app controller listens, so the back key never reaches
+// the controller or the game.
+TEST_F(AdapterStartup, WithHualeTheBackKeyIsTakenBeforeTheController) {
+    fakes.push_back(rt::FakeExtension::create());
+    fakes.back()->install("ads.huale");
+    startAndFinish(text("hua", ""));
+    bool defaultBack = false;
+    rt::NativeApplication::instance()->setDefaultBackAction([&] { defaultBack = true; });
+    size_t before = calls.size();
+    EXPECT_TRUE(rt::NativeApplication::instance()->backKey());
+    EXPECT_FALSE(defaultBack);
+    EXPECT_EQ(fakes.back()->callsOf("userQuits").size(), 1u);
+    EXPECT_TRUE(seams::HualePageSeam::get());
+    for (size_t i = before; i < calls.size(); ++i) ADD_FAILURE() << "after the back key: " << calls[i];
 }
 
 }  // namespace
