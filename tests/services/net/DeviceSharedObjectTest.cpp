@@ -27,8 +27,14 @@ using Strings = std::vector<std::string>;
 
 class DeviceSharedObjectTest : public ::testing::Test {
 protected:
+    // Held requests wait for the test to release them, and on a loaded machine the frames in
+    // between can take seconds (every merge and flush syncs the storage to disk). A transfer
+    // time-out would then end a held request as a failure no case asked for, so none comes
+    // within a test; a broken case still ends at pumpUntil's cap.
+    static constexpr double kNoTimeOutMs = 24 * 60 * 60 * 1000.0;
+
     DeviceSharedObjectTest() : client(runtime.loop) {
-        client.setTimeouts({2000, 5000});
+        client.setTimeouts({kNoTimeOutMs, kNoTimeOutMs});
         rt::HttpClient::setCurrent(&client);
         newRun();
         useAddress(server.base());

@@ -12,6 +12,12 @@ DsoServer::DsoServer() : server_(std::make_unique<httplib::Server>()) {
     server_->Get("/", handler);
     server_->Post("/", handler);
     server_->set_keep_alive_max_count(1);
+    // The client writes, and reads, a request only when the test runs a frame, and on a loaded
+    // machine that can be seconds after it connected: the server waits as long as the test
+    // rather than dropping the connection after its usual few seconds.
+    server_->set_keep_alive_timeout(kPatienceSec);
+    server_->set_read_timeout(kPatienceSec);
+    server_->set_write_timeout(kPatienceSec);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::yield();

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,8 @@ public:
     size_t requestCount() const;
 
 private:
+    static constexpr time_t kPatienceSec = 60 * 60;
+
     struct Answer {
         std::string body;
         int status;
