@@ -10,6 +10,7 @@
 #include "qvgamewrapper/TextParts.h"
 #include "qvgamewrapper/WrapperAPI.h"
 #include "qvgamewrapper/assets/ActionManager.h"
+#include "qvgamewrapper/menu/MenuScreenManager.h"
 #include "qvgamewrapper/overlays/OverlayVariables.h"
 #include "qvgamewrapper/seams/IOverlayManager.h"
 #include "runtime/display/Stage.h"
@@ -123,6 +124,7 @@ std::vector<std::shared_ptr<XMLOverlay>> OverlayManager::overlays() { return ins
 XMLOverlay::Environment OverlayManager::defaultEnvironment() {
     XMLOverlay::Environment environment;
     environment.stage = []() -> rt::Stage* { return QVGameWrapper::instance ? QVGameWrapper::instance->stage() : nullptr; };
+    environment.menus = menu::MenuScreenManager::factory();
     return environment;
 }
 
