@@ -11,6 +11,10 @@
 #include "qvgamewrapper/GameConfig.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/ServiceAddresses.h"
+#include "qvgamewrapper/assets/ActionManager.h"
+#include "qvgamewrapper/assets/AssetLibrary.h"
+#include "qvgamewrapper/overlays/OverlayManager.h"
+#include "qvgamewrapper/seams/IOverlayManager.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/display/Stage.h"
@@ -64,6 +68,11 @@ void resetAll() {
     services::ReferralExtension::reset();
     services::QVGameDataAPI::reset();
     services::TrackingManager::reset();
+    // Start-up registers the overlays of "ovr", which queue their modules.
+    qvgamewrapper::overlays::OverlayManager::resetForTesting();
+    qvgamewrapper::assets::AssetLibrary::resetForTesting();
+    qvgamewrapper::assets::ActionManager::resetForTesting();
+    qvgamewrapper::seams::OverlayManagerSeam::reset();
 }
 
 void BM_StartupFromInitToFullyInitialized(benchmark::State& state) {
