@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "adservices/AdMobAd.h"
+#include "adservices/ChartBoostAd.h"
+#include "adservices/HeyzapAd.h"
 #include "adservices/AppSponsorAd.h"
 #include "adservices/FuseBoxAd.h"
 #include "adservices/GameHouseAd.h"
@@ -406,6 +408,52 @@ TEST_F(Huale, WithoutItsExtensionNothingIsInstalled) {
     EXPECT_FALSE(qvgamewrapper::seams::HualePageSeam::get());
     EXPECT_FALSE(rt::NativeApplication::instance()->keyDown(rt::KeyboardEvent::MENU));
     EXPECT_TRUE(manager->adProviders().empty());
+}
+
+}  // namespace
+}  // namespace adservices::testing
+
+namespace adservices::testing {
+namespace {
+
+// Reports that only write a line: every row one report of one vendor and the line it writes.
+TEST_F(AdapterFixture, InformationalReportsOnlyWriteALine) {
+    struct Row {
+        const char* extensionId;
+        std::function<std::shared_ptr<AdNetworkBase>()> create;
+        const char* code;
+        const char* level;
+        const char* line;
+    };
+    const std::vector<Row> rows{
+        {"ads.appsponsor", [] { return AdNetworkBase::create<AppSponsorAd>(); }, "willAppear", "", "appsponsor event:willAppear"},
+        {"ads.appsponsor", [] { return AdNetworkBase::create<AppSponsorAd>(); }, "loadFailed", "", "appsponsor event:loadFailed"},
+        {"ads.loopme", [] { return AdNetworkBase::create<LoopMeAd>(); }, "expired", "", "loopme event:expired"},
+        {"ads.loopme", [] { return AdNetworkBase::create<LoopMeAd>(); }, "loadFail", "", "loopme event:loadFail"},
+        {"ads.gamehouse", [] { return AdNetworkBase::create<GameHouseAd>(); }, "adFailed", "no inventory",
+         "gamehouse adFailed:no inventory"},
+        {"ads.admob", [] { return AdNetworkBase::create<AdMobAd>(); }, "screenDismissed", "", "admob event:screenDismissed"},
+        {"ads.chartboost", [] { return AdNetworkBase::create<ChartBoostAd>(); }, "didShowInterstitial", "Default",
+         "chartboost showed an interstitial in location:Default"},
+        {"ads.heyzap", [] { return AdNetworkBase::create<HeyzapAd>(); }, "fetch_failed", "", "heyzap ad fetch failed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.extensionId) + " " + row.code);
+        rt::ExtensionRegistry::instance().clear();
+        use({});
+        auto fake = vendor(row.extensionId);
+        fake->answer("isSupported", rt::Value(true));
+        server.reply("{}");
+        makeManager();
+        auto adapter = row.create();
+        settle();
+        request();
+        debug.clear();  // only what the report does counts
+        fake->raiseStatus(row.code, row.level);
+        frames();
+        EXPECT_TRUE(wrote(row.line));
+        EXPECT_EQ(backups(), 0u);
+    }
 }
 
 }  // namespace
