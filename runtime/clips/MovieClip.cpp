@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
@@ -11,6 +12,14 @@
 namespace rt {
 
 namespace {
+// A position with its fraction dropped: a 32-bit integer, or a real where none holds it.
+Value wholePart(double v) {
+    const double whole = std::trunc(v);
+    if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())
+        return Value(static_cast<int32_t>(whole));
+    return Value(whole);
+}
+
 void drawRects(Graphics& g, const std::vector<ClipRect>& rects) {
     for (const auto& r : rects) {
         g.beginFill(r.color, r.alpha);
@@ -257,8 +266,8 @@ void MovieClip::run(const FrameAction& a) {
             setY(a.y);
             break;
         case K::RememberStart:
-            setField("startX", Value(static_cast<int32_t>(std::trunc(x()))));
-            setField("startY", Value(static_cast<int32_t>(std::trunc(y()))));
+            setField("startX", wholePart(x()));
+            setField("startY", wholePart(y()));
             break;
         case K::ReturnToStart:
             if (hasField("startX")) setX(field("startX").toNumber());

@@ -235,6 +235,26 @@ TEST(MovieClip, ASecondClickRestartsThePressFromTheStartPosition) {
     EXPECT_EQ(back->field("startX").toInt(), 100);
 }
 
+TEST(MovieClip, TheStartPositionDropsTheFractionOfAnyPosition) {
+    struct Case {
+        const char* x;
+        double startX;  // the position without its fraction
+    };
+    const Case cases[] = {{"100.75", 100}, {"-3.5", -3}, {"4000000040.5", 4000000040.0}, {"-1e300", -1e300}};
+    for (const auto& c : cases) {
+        auto file = clipsFrom(std::string(R"(<clips root="Main"><symbol name="Main">)") +
+                              R"(<layer kind="clip" symbol="B" name="b" x=")" + c.x + R"("/></symbol>)" +
+                              R"(<symbol name="B" frames="2"><frame number="1"><rememberStart/><stop/></frame>)" +
+                              R"(<frame number="2"><returnToStart/><stop/></frame></symbol></clips>)");
+        auto b = std::dynamic_pointer_cast<MovieClip>(file->root()->getChildByName("b"));
+        ASSERT_TRUE(b) << c.x;
+        EXPECT_EQ(b->field("startX").toNumber(), c.startX) << c.x;
+        b->setX(0);
+        b->gotoAndStop(2);
+        EXPECT_EQ(b->x(), c.startX) << c.x;
+    }
+}
+
 TEST(MovieClip, FreshInstancesAreIndependentOfTheSharedOne) {
     FramePump pump;
     auto file = clipsFrom(kButtons);
