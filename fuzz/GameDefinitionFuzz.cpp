@@ -3,7 +3,7 @@
 // stage's root with every plug-in. Every picture the definition, the plug-in files or the clip
 // document name is there as a plain placeholder, so items have a size and take clicks. The
 // game goes through both initiations, its triggers load and decode (complex codes, or the
-// element form under newSystem="true"), it plays frames and takes clicks across the stage, and
+// element form under newSystem="true"), it plays frames and takes clicks on what it shows, and
 // then it is stopped and released.
 #include <cstdio>
 #include <fstream>
