@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "services/wrappertools/ZEMO.h"
 #include "tests/adservices/WeightsServer.h"
 #include "tests/services/ServiceTestSupport.h"
+#include "tests/support/PumpFrames.h"
 
 namespace adservices::testing {
 
@@ -138,15 +138,9 @@ protected:
     }
     std::shared_ptr<FakeAd> add(const std::string& name) { return AdNetworkBase::create<FakeAd>(name, calls); }
 
-    // Runs frames until `done` holds. The server answers on its own thread, so each frame also
-    // gives it a moment; the cap keeps a broken case from hanging.
+    // Runs frames until `done` holds, up to the shared frame cap.
     bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20'000; ++i) {
-            runtime.loop.runFrame();
-            if (done()) return true;
-            ::poll(nullptr, 0, 1);
-        }
-        return false;
+        return rt::test::pumpUntil(runtime.loop, done);
     }
     // Runs frames until the weights request has ended and its outcome was read.
     void settle() {

@@ -1,7 +1,6 @@
 // The host's part in the device shared object: starting it, the synced and offline handlers,
 // and the delivery of their reports to the game host once it exists.
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <fstream>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "tests/qvgamewrapper/startup/StartupFixture.h"
 #include "tests/services/apis/GameDataServer.h"
 #include "tests/services/net/DsoServer.h"
+#include "tests/support/PumpFrames.h"
 
 namespace qvgamewrapper::testing {
 namespace {
@@ -60,14 +60,9 @@ public:
         host->connectDSOReports({[this] { calls.push_back("onDSOReady"); }, [this] { calls.push_back("onDSOFailed"); }});
     }
 
-    // Runs frames at the clock's time until `done` holds; the server answers on its own thread.
+    // Runs frames until `done` holds, up to the shared frame cap.
     bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20'000; ++i) {
-            loop.runFrame();
-            if (done()) return true;
-            ::poll(nullptr, 0, 1);
-        }
-        return false;
+        return rt::test::pumpUntil(loop, done);
     }
     bool settle() {
         return pumpUntil([&] { return client.activeCount() == 0; });

@@ -1,7 +1,6 @@
 #include "runtime/net/URLLoader.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Owner.h"
 #include "tests/runtime/net/LocalServer.h"
+#include "tests/support/PumpFrames.h"
 
 namespace rt {
 namespace {
@@ -45,16 +45,10 @@ class URLLoaderTest : public ::testing::Test {
 protected:
     URLLoaderTest() : loop(clock), client(loop) { client.setTimeouts({2000, 5000}); }
 
-    // Runs frames until `done` holds. Network progress happens outside the loop, so each frame
-    // also gives the server thread a moment; the cap keeps a broken case from hanging.
+    // Runs frames until `done` holds, up to the shared frame cap.
     template <class Pred>
     bool pumpUntil(Pred done) {
-        for (int i = 0; i < 20'000; ++i) {
-            loop.runFrame();
-            if (done()) return true;
-            ::poll(nullptr, 0, 1);
-        }
-        return false;
+        return rt::test::pumpUntil(loop, done);
     }
 
     std::shared_ptr<URLLoader> loader() { return std::make_shared<URLLoader>(client); }

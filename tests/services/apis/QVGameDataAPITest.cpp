@@ -1,7 +1,6 @@
 #include "services/apis/QVGameDataAPI.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <functional>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "tests/services/ServiceTestSupport.h"
 #include "services/net/APICall.h"
 #include "tests/services/apis/GameDataServer.h"
+#include "tests/support/PumpFrames.h"
 
 namespace services {
 namespace {
@@ -41,15 +41,9 @@ protected:
         ASSERT_EQ(qvgamewrapper::ServiceAddresses::get("gameData"), base);
     }
 
-    // Runs frames until `done` holds. The server answers on its own thread, so each frame also
-    // gives it a moment; the cap keeps a broken case from hanging.
+    // Runs frames until `done` holds, up to the shared frame cap.
     bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20'000; ++i) {
-            runtime.loop.runFrame();
-            if (done()) return true;
-            ::poll(nullptr, 0, 1);
-        }
-        return false;
+        return rt::test::pumpUntil(runtime.loop, done);
     }
     // Runs frames until every request has ended.
     bool settle() {

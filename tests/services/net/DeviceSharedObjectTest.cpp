@@ -1,7 +1,6 @@
 #include "services/net/DeviceSharedObject.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/services/apis/GameDataServer.h"
 #include "tests/services/net/DsoServer.h"
+#include "tests/support/PumpFrames.h"
 
 namespace services {
 namespace {
@@ -72,15 +72,9 @@ protected:
         return dso;
     }
 
-    // Runs frames until `done` holds. The server answers on its own thread, so each frame also
-    // gives it a moment; the cap keeps a broken case from hanging.
+    // Runs frames until `done` holds, up to the shared frame cap.
     bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20'000; ++i) {
-            runtime.loop.runFrame();
-            if (done()) return true;
-            ::poll(nullptr, 0, 1);
-        }
-        return false;
+        return rt::test::pumpUntil(runtime.loop, done);
     }
     bool settle() {
         return pumpUntil([&] { return client.activeCount() == 0; });
