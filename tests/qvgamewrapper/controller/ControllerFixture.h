@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,11 +23,11 @@
 #include "runtime/display/Stage.h"
 #include "runtime/modules/ModuleScope.h"
 #include "runtime/net/HttpClient.h"
-#include "runtime/storage/AppFolders.h"
 #include "runtime/system/NativeApplication.h"
 #include "services/apis/QVGameDataAPI.h"
 #include "services/tracking/TrackingManager.h"
 #include "tests/qvgamewrapper/gamehost/TestModules.h"
+#include "tests/support/TempAppFolders.h"
 
 namespace qvgamewrapper::testing {
 
@@ -116,12 +115,7 @@ public:
 class ControllerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wob-controller-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(root_ / "packaged");
-        std::filesystem::create_directories(root_ / "storage");
-        savedFolders_ = rt::AppFolders::current();
-        rt::AppFolders::setCurrent(rt::AppFolders({root_ / "packaged", root_ / "storage", root_ / "docs", root_ / "pics"}));
+        folders_.open("wob-controller");
         rt::EventLoop::setCurrent(&loop);
         rt::HttpClient::setCurrent(nullptr);
         registerTestBundles();
@@ -160,9 +154,7 @@ protected:
         GameConfig::reset();
         services::QVGameDataAPI::reset();
         rt::EventLoop::setCurrent(nullptr);
-        rt::AppFolders::setCurrent(savedFolders_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        folders_.close();
     }
 
     // The descriptor's settings as key and value; "flr" is always there, so the analytics
@@ -242,8 +234,8 @@ protected:
     std::vector<std::string> debug;
 
 private:
-    std::filesystem::path root_;
-    rt::AppFolders savedFolders_ = rt::AppFolders::current();
+    rt::test::TempAppFolders folders_;
+    const std::filesystem::path& root_ = folders_.root();
     size_t baselineScopes_ = 0;
 };
 
