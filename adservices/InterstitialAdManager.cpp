@@ -13,6 +13,7 @@
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "qvgamewrapper/SettingNumber.h"
+#include "qvgamewrapper/TextParts.h"
 #include "qvgamewrapper/seams/IRetentionManager.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Random.h"
@@ -50,16 +51,6 @@ double weightOf(const nlohmann::json& entry) {
     return std::nan("");
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        items.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return items;
-        start = at + 1;
-    }
-}
 }  // namespace
 
 InterstitialAdManager::InterstitialAdManager(std::shared_ptr<rt::RandomSource> random) : random_(std::move(random)) {
@@ -141,6 +132,7 @@ void InterstitialAdManager::readWeights(const std::string& text) {
     // the weights ready.
     const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
     if (reply.is_discarded() || !reply.is_object()) {
+        rt::Trace::error("ad network weights: the server's reply is not a JSON object");
         trace("the weights reply is not a JSON object");
         return;
     }
@@ -361,7 +353,7 @@ void InterstitialAdManager::includeAdProvider(std::shared_ptr<AdNetworkBase> adP
 void InterstitialAdManager::receiveGameState(const std::string& gameState) {
     debug("IntersitialAdManager::receiveGameState : " + gameState);
     if (auto gta = ALSettings::getSetting("gta")) {
-        const std::vector<std::string> states = split(*gta, ',');
+        const std::vector<std::string> states = qvgamewrapper::splitTextCopies(*gta, ',');
         if (std::find(states.begin(), states.end(), gameState) != states.end()) showAd(gameState + "_autoAd");
     }
     // A copy: an adapter may register or back up while it is told.

@@ -12,6 +12,7 @@
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/SettingNumber.h"
 #include "qvgamewrapper/SingleAppController.h"
+#include "qvgamewrapper/TextParts.h"
 #include "qvgamewrapper/WrapperAPI.h"
 #include "qvgamewrapper/overlays/OverlayManager.h"
 #include "runtime/core/EventLoop.h"
@@ -33,17 +34,6 @@ namespace qvgamewrapper {
 namespace {
 std::optional<std::string> setting(const char* key) { return ALSettings::getSetting(key); }
 bool settingIs(const char* key, const char* word) { return ALSettings::getSetting(key) == word; }
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 constexpr int kTestNotificationId = 100;
 constexpr double kTestNotificationDelayMs = 30'000;
@@ -230,7 +220,7 @@ void QVGameWrapper::overlays() {
     std::optional<std::string> ovr = setting("ovr");
     if (!ovr) return;
     textDebug("Setting up game overlays");
-    for (const std::string& item : split(*ovr, ';')) overlays::OverlayManager::registerOverlay(item);
+    for (const std::string& item : splitTextCopies(*ovr, ';')) overlays::OverlayManager::registerOverlay(item);
 }
 
 void QVGameWrapper::createAppController() {
@@ -270,7 +260,7 @@ void QVGameWrapper::notificationChannels() {
     std::optional<std::string> channels = setting("not");
     if (!channels) return;
     const bool plexar = setting("vnx") && rawContext_ == "googleplay";
-    for (const std::string& channel : split(*channels, ';')) {
+    for (const std::string& channel : splitTextCopies(*channels, ';')) {
         textDebug("Creating poll service for:" + channel);
         if (plexar) {
             textDebug("Using Plexar to notify channel:" + channel);

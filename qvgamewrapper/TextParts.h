@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,13 @@ inline std::vector<std::string_view> splitText(std::string_view text, char separ
     }
     parts.push_back(text.substr(start));
     return parts;
+}
+
+// The same pieces as texts of their own, for callers that keep them.
+inline std::vector<std::string> splitTextCopies(std::string_view text, char separator) {
+    std::vector<std::string> copies;
+    for (std::string_view part : splitText(text, separator)) copies.emplace_back(part);
+    return copies;
 }
 
 }  // namespace qvgamewrapper

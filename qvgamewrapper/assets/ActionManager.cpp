@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "qvgamewrapper/QVGameWrapper.h"
+#include "qvgamewrapper/TextParts.h"
 #include "runtime/core/Trace.h"
 
 namespace qvgamewrapper::assets {
@@ -18,18 +19,6 @@ struct Registry {
 Registry& registry() {
     static Registry r;
     return r;
-}
-
-// Every piece between separators, empty ones included: "a,,b," gives "a", "", "b", "".
-std::vector<std::string> splitAll(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
 }
 
 constexpr std::string_view kShowMenuPrefix = "showMenu";
@@ -66,11 +55,11 @@ std::optional<size_t> ActionManager::argumentCount(const std::string& verb) {
 
 void ActionManager::doAction(const std::string& action) {
     if (action.find(';') == std::string::npos) return runStep(action);
-    for (const std::string& step : splitAll(action, ';')) runStep(step);
+    for (const std::string& step : splitTextCopies(action, ';')) runStep(step);
 }
 
 void ActionManager::runStep(const std::string& step) {
-    Arguments arguments = splitAll(step, ',');
+    Arguments arguments = splitTextCopies(step, ',');
     const std::string verb = arguments.front();
     arguments.erase(arguments.begin());
 

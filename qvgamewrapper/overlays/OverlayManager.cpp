@@ -94,10 +94,10 @@ void OverlayManager::closeOverlay(const std::string& name) {
     }
 }
 
-void OverlayManager::registerOverlay(const std::string& spec) {
+void OverlayManager::registerOverlay(const std::string& registration) {
     OverlayManager& manager = instance();
-    debug("registering overlay:" + spec);
-    std::vector<std::string_view> parts = splitText(spec, ',');
+    debug("registering overlay:" + registration);
+    std::vector<std::string_view> parts = splitText(registration, ',');
     auto overlay = XMLOverlay::create(std::string(parts[0]), testEnvironment().value_or(defaultEnvironment()));
     manager.overlays_.push_back(overlay);
     if (parts.size() > 1) {

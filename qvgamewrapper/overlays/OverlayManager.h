@@ -16,7 +16,7 @@ class OverlayManager {
 public:
     // One overlay: its name, optionally followed by the vertical and the horizontal alignment,
     // separated by ",". Starts loading the overlay's module at once.
-    static void registerOverlay(const std::string& spec);
+    static void registerOverlay(const std::string& registration);
     // Every overlay sees the location, in registration order, before this returns.
     static void checkOverlaysWithGameLocation(const std::string& location);
     // The application is active again: nothing to do.

@@ -34,13 +34,7 @@ struct AppFixture : ::testing::Test {
         fs::create_directories(dir);
         // In-process runs see an empty packaged folder (no game module: an empty white stage)
         // and keep their data inside the test's folder.
-        savedFolders = rt::AppFolders::current();
-        rt::AppFolders::Paths paths = savedFolders->paths();
-        paths.packaged = dir / "packaged";
-        paths.storage = dir / "storage";
-        paths.pictures = dir / "pictures";
-        paths.documents = dir / "documents";
-        rt::AppFolders::setCurrent(rt::AppFolders(paths));
+        savedFolders = apptest::useFoldersIn(dir);
     }
     void TearDown() override {
         rt::AppFolders::setCurrent(*savedFolders);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/storage/AppFolders.h"
+
 namespace wob::apptest {
 
 namespace fs = std::filesystem;
@@ -23,6 +25,19 @@ namespace fs = std::filesystem;
 inline fs::path scratchFolder(const std::string& prefix) {
     return fs::path(::testing::TempDir()) /
            (prefix + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+// Makes the packaged, storage, pictures and documents folders inside `dir` the application's
+// own and gives back the folders they replace.
+inline rt::AppFolders useFoldersIn(const fs::path& dir) {
+    rt::AppFolders saved = rt::AppFolders::current();
+    rt::AppFolders::Paths paths = saved.paths();
+    paths.packaged = dir / "packaged";
+    paths.storage = dir / "storage";
+    paths.pictures = dir / "pictures";
+    paths.documents = dir / "documents";
+    rt::AppFolders::setCurrent(rt::AppFolders(paths));
+    return saved;
 }
 
 // Runs the executable with its data folders inside the system's temporary folder, never in the

@@ -34,13 +34,7 @@ struct FailureReport : ::testing::Test {
         dir = apptest::scratchFolder("wob_report_");
         fs::remove_all(dir);
         fs::create_directories(dir / "packaged");
-        savedFolders = rt::AppFolders::current();
-        rt::AppFolders::Paths paths = savedFolders->paths();
-        paths.packaged = dir / "packaged";
-        paths.storage = dir / "storage";
-        paths.pictures = dir / "pictures";
-        paths.documents = dir / "documents";
-        rt::AppFolders::setCurrent(rt::AppFolders(paths));
+        savedFolders = apptest::useFoldersIn(dir);
     }
     void TearDown() override {
         rt::AppFolders::setCurrent(*savedFolders);

@@ -19,7 +19,7 @@ public:
 
 TEST_F(OverlayRules, MenusArePlacedByTheRegistrationsAlignmentOrElseTheDocuments) {
     struct Row {
-        std::string spec;
+        std::string registration;
         std::string config;
         std::string at;
     };
@@ -35,14 +35,14 @@ TEST_F(OverlayRules, MenusArePlacedByTheRegistrationsAlignmentOrElseTheDocuments
         {"w", R"(width="200" height="100" alignX="Right" alignY="BOTTOM")", "(0, 0)"},
     };
     for (const Row& row : rows) {
-        const std::string name = row.spec.substr(0, row.spec.find(','));
+        const std::string name = row.registration.substr(0, row.registration.find(','));
         packageOverlay(name, promotion(row.config));
-        OverlayManager::registerOverlay(row.spec);
+        OverlayManager::registerOverlay(row.registration);
     }
     loadAll();
     for (const Row& row : rows) {
-        const std::string name = row.spec.substr(0, row.spec.find(','));
-        EXPECT_EQ(menusAt(name), row.at) << row.spec;
+        const std::string name = row.registration.substr(0, row.registration.find(','));
+        EXPECT_EQ(menusAt(name), row.at) << row.registration;
     }
     EXPECT_TRUE(debugged("registering overlay:notifyHiddenObject,center,center"));
 }
