@@ -70,6 +70,7 @@ void APICall::replied(const std::string& text) {
     nlohmann::json reply = text.size() <= kMaxReplyBytes ? nlohmann::json::parse(text, nullptr, false)
                                                          : nlohmann::json(nlohmann::json::value_t::discarded);
     if (reply.is_discarded() || reply.is_null()) {
+        rt::Trace::error("the reply to " + tracedAddress_ + (text.size() <= kMaxReplyBytes ? " is not JSON" : " is too large"));
         failed(text.size() <= kMaxReplyBytes ? NOT_JSON : "reply is too large");
         return;
     }

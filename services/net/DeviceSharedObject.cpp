@@ -249,6 +249,7 @@ void DeviceSharedObject::replied(uint64_t seq, const std::string& text) {
         return;
     }
     if (!nlohmann::json::accept(text)) {
+        rt::Trace::error("device shared object: the server's reply is not JSON");
         replyFailed("reply is not JSON");
         return;
     }

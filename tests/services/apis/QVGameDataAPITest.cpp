@@ -187,6 +187,20 @@ TEST_F(QVGameDataAPITest, RepliesAndFailuresReachTheirCallbacks) {
     }
 }
 
+TEST_F(QVGameDataAPITest, AReplyThatIsNotJSONReachesTheErrorOutputWithoutTheDevice) {
+    QVGameDataAPI::init("G", "secret-device", "C");
+    rt::TraceCapture capture;
+    server.reply("not json", 200);
+    useAddress(server.base());
+    Outcome outcome;
+    QVGameDataAPI::logStat(1, "", outcome.success(), outcome.error());
+    EXPECT_EQ(await(outcome), R"(error {"error":"reply is not JSON"})");
+    EXPECT_NE(capture.errorText().find("/api/logStat?"), std::string::npos) << capture.errorText();
+    EXPECT_NE(capture.errorText().find("is not JSON"), std::string::npos) << capture.errorText();
+    EXPECT_EQ(capture.errorText().find("secret-device"), std::string::npos) << capture.errorText();
+    EXPECT_TRUE(settle());
+}
+
 TEST_F(QVGameDataAPITest, ACallWithoutCallbacksIgnoresItsOutcomeWithoutATrace) {
     QVGameDataAPI::init("G", "D", "C");
     rt::TraceCapture capture;
