@@ -12,6 +12,7 @@
 #include "qvgamewrapper/InGameAdFactory.h"
 #include "qvgamewrapper/WrapperBundle.h"
 #include "qvgamewrapper/assets/AssetBundle.h"
+#include "runtime/clips/ClipBundle.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/Loader.h"
 #include "runtime/modules/RootModule.h"
@@ -33,6 +34,8 @@ void registerCodeBundles() {
     qvgamewrapper::WrapperBundle::registerBundle();
     // Asset modules: the pictures, documents and fonts of the host's overlays, with no code.
     qvgamewrapper::assets::AssetBundle::registerBundle();
+    // Display modules made of clips only: the reward overlays and other designer-made screens.
+    rt::ClipBundle::registerBundle();
     // The house advert boxes the game host makes, behind their seam.
     qvgamewrapper::InGameAdFactory::install();
     // The game's plug-ins, made by the engine's start-up when the game asks for them.
