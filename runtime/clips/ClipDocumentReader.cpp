@@ -261,6 +261,10 @@ private:
                 a.name = required(n, "name");
                 a.flag = flag(n, "visible").value_or(true);
                 break;
+            case K::GotoOnChildClick:
+                a.name = required(n, "child");
+                a.frame = frameNumber(n, "frame", total, true);
+                break;
             case K::SetField:
                 a.name = required(n, "name");
                 a.text = n.attribute("value").value();

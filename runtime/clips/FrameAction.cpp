@@ -20,6 +20,7 @@ const std::pair<FrameAction::Kind, const char*> kNames[] = {
     {FrameAction::Kind::PlayOnClick, "playOnClick"},
     {FrameAction::Kind::SetChildVisible, "setChildVisible"},
     {FrameAction::Kind::SetField, "setField"},
+    {FrameAction::Kind::GotoOnChildClick, "gotoOnChildClick"},
 };
 }  // namespace
 

@@ -22,6 +22,7 @@ struct FrameAction {
         PlayOnClick,       // from now on a click returns to the start position and plays from `frame`
         SetChildVisible,   // the child named `name` is shown (flag) or hidden
         SetField,          // the per-instance field `name` := `text`
+        GotoOnChildClick,  // from now on a click on the child `name` goes to `frame` and stops
     };
     Kind kind = Kind::Stop;
     int frame = 0;  // 0: none (then `label` names the frame)

@@ -289,7 +289,32 @@ void MovieClip::run(const FrameAction& a) {
             if (auto child = getChildByName(a.name)) child->setVisible(a.flag);
             break;
         case K::SetField: setField(a.name, Value(a.text)); break;
+        case K::GotoOnChildClick: wireChildClick(a.name, a.frame); break;
     }
+}
+
+// One click handler per child, however often the action runs; running it again with another
+// frame only changes where the click goes. The handler holds this clip weakly: the child may
+// outlive it once taken out.
+void MovieClip::wireChildClick(const std::string& childName, int frame) {
+    auto child = getChildByName(childName);
+    if (!child) {
+        Trace::debug("MovieClip " + name() + ": no child \"" + childName + "\" to wire a click to");
+        return;
+    }
+    const DisplayObject* key = child.get();
+    auto [it, added] = childClickFrames_.try_emplace(key, frame);
+    if (!added) {
+        it->second = frame;
+        return;
+    }
+    std::weak_ptr<DisplayObject> self = shared();
+    child->addEventListener(MouseEvent::CLICK, [self, key](Event&) {
+        auto me = std::static_pointer_cast<MovieClip>(self.lock());
+        if (!me) return;
+        auto target = me->childClickFrames_.find(key);
+        if (target != me->childClickFrames_.end()) me->gotoAndStop(target->second);
+    });
 }
 
 }  // namespace rt

@@ -75,6 +75,7 @@ private:
     void applyLayers(int frame);
     bool runActions(int frame);
     void run(const FrameAction& action);
+    void wireChildClick(const std::string& child, int frame);
     void onEnterFrame();
 
     std::shared_ptr<const ClipSymbol> symbol_;
@@ -85,6 +86,8 @@ private:
     int pending_ = 0;
     bool clickListening_ = false;
     int clickFrame_ = 2;
+    // Children wired by gotoOnChildClick, with the frame a click on each goes to.
+    std::map<const DisplayObject*, int> childClickFrames_;
     std::vector<std::weak_ptr<DisplayObject>> layers_;
     std::vector<size_t> appliedKeys_;
     std::map<int, FrameScript> scripts_;

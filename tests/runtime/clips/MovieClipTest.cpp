@@ -315,5 +315,53 @@ TEST(MovieClip, ClicksOnArtBubbleThroughThePartsAndRepaintedPartsKeepPlaying) {
     EXPECT_EQ(part->currentFrame(), 2);
 }
 
+// Two boxes the player clicks: "yes" leads through frame 2, which moves the clip and goes on
+// to 3; "no" leads to frame 4, which has no actions, until frame 3 wires it back to frame 1.
+const char* kChoice = R"(<clips root="Choice">
+  <symbol name="Choice" frames="4">
+    <layer kind="clip" symbol="Box" name="yes"/>
+    <layer kind="clip" symbol="Box" name="no" x="100"/>
+    <frame number="1"><stop/><gotoOnChildClick child="yes" frame="2"/><gotoOnChildClick child="ghost" frame="2"/>
+      <gotoOnChildClick child="no" frame="4"/></frame>
+    <frame number="2"><moveBy x="10" y="0"/><gotoAndStop frame="3"/></frame>
+    <frame number="3"><gotoOnChildClick child="no" frame="1"/></frame>
+  </symbol>
+  <symbol name="Box"><layer kind="shape"><rect width="40" height="40" color="#3366FF"/></layer></symbol>
+</clips>)";
+
+TEST(MovieClip, GotoOnChildClickSendsTheClipToItsFrameStoppedWithOneHandlerPerChild) {
+    TraceCapture capture;
+    auto file = testing::clipsFrom(kChoice);
+    ASSERT_TRUE(file);
+    testing::FramePump pump;
+    auto clip = file->instantiate("Choice");
+    pump.stage->addChild(clip);
+    EXPECT_TRUE(capture.contains("no child \"ghost\"")) << "a missing child is skipped";
+
+    struct Step {
+        const char* what;
+        double clickX;  // 0: the clip is sent to frame 1 by code instead
+        int frame;      // where the clip is, stopped, a few display frames later
+        double x;
+    };
+    const Step steps[] = {
+        {"no, from the question", 120, 4, 0},
+        {"back to the question by code, wiring it again", 0, 1, 0},
+        {"yes", 20, 3, 10},
+        {"no, rewired by frame 3", 120, 1, 10},
+        {"yes again, after frame 1 ran three times", 20, 3, 20},
+        {"no leads back to the question", 120, 1, 20},
+    };
+    for (const Step& s : steps) {
+        if (s.clickX > 0) pump.click(s.clickX, 10);
+        else clip->gotoAndStop(1);
+        pump.step(3);
+        EXPECT_EQ(clip->currentFrame(), s.frame) << s.what;
+        EXPECT_FALSE(clip->isPlaying()) << s.what;
+        EXPECT_DOUBLE_EQ(clip->x(), s.x) << s.what << ": frame 2 entered once per click";
+    }
+}
+
 }  // namespace
 }  // namespace rt
+
