@@ -17,6 +17,8 @@
 #include "adservices/LoopMeAd.h"
 #include "adservices/MoPubPostitialAd.h"
 #include "adservices/MobileCoreAd.h"
+#include "adservices/RewardAdManager.h"
+#include "adservices/TestRewardVideoAd.h"
 #include "adservices/XplodeAd.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
@@ -77,6 +79,7 @@ void createAdapter(const AdNetwork& network) {
     else if (key == "aps") AdNetworkBase::create<AppSponsorAd>();
     else if (key == "apn") AdNetworkBase::create<AppNextAd>();
     else if (key == "loo") AdNetworkBase::create<LoopMeAd>();
+    else if (key == "trv") AdNetworkBase::create<TestRewardVideoAd>();
     else if (key == "hua") AdNetworkBase::create<HualeAd>();
     else if (key == "xpl") AdNetworkBase::create<XplodeAd>();
     else if (key == "adb") AdNetworkBase::create<AdBudizAd>();
@@ -252,9 +255,10 @@ void QVGameWrapper::sizeWindow() {
 void QVGameWrapper::setupImmediateAdNetworks() {
     try {
         // With setting "vnx" the connector's two managers, which come with the connector;
-        // else the own pair. The own rewarded-video manager comes with the rewarded videos.
+        // else the own pair.
         if (!ALSettings::getSetting("vnx")) {
             interstitialAdManager = std::make_shared<adservices::InterstitialAdManager>();
+            rewardAdManager = std::make_shared<adservices::RewardAdManager>();
         }
     } catch (const std::exception& e) {
         textDebug("Error initializing ad managers!!");
