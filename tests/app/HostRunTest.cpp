@@ -59,19 +59,20 @@ TEST_F(HostRun, LoadingShowsForASecondThenTheGamesMainMenu) {
     EXPECT_EQ(messages.str(), "");
 }
 
-TEST_F(HostRun, StartupSendsItsTwoStatisticsAndTheAdWeightsRequestToTheDescriptorsGameDataService) {
+TEST_F(HostRun, StartupSendsItsTwoStatisticsAndTheAdRequestsToTheDescriptorsGameDataService) {
     server = std::make_unique<GameDataServer>();
     run(write("try.xml", "<application><description><text lang=\"ctx\">desktop</text></description>"
                          "<services><gameData>" + server->base() + "</gameData></services></application>"));
-    ASSERT_TRUE(framesUntil([&] { return server->requests().size() >= 3; }, 5000)) << messages.str();
-    // No fourth request follows.
+    ASSERT_TRUE(framesUntil([&] { return server->requests().size() >= 4; }, 5000)) << messages.str();
+    // No fifth request follows.
     for (int i = 0; i < 30; ++i) app->step();
     // The statistics are sent in one frame over two connections, so the requests may arrive in
     // any order.
     std::vector<std::string> received = server->requests();
     std::sort(received.begin(), received.end());
     const std::string device = " device=x0000000-00000000 game_id=com.quorvane.wobbletonstables";
-    EXPECT_EQ(received, (std::vector<std::string>{"/api/logStat context=desktop data=unknown" + device + " stat=36",
+    EXPECT_EQ(received, (std::vector<std::string>{"/api/getRewardedAdOrder",
+                                                   "/api/logStat context=desktop data=unknown" + device + " stat=36",
                                                    "/api/logStat context=desktop" + device + " stat=1",
                                                    "/api/network c=desktop d=unknown o=landscape p=com.quorvane.wobbletonstables"}));
     EXPECT_EQ(messages.str(), "");

@@ -7,6 +7,7 @@
 
 #include "StartupFixture.h"
 #include "adservices/InterstitialAdManager.h"
+#include "adservices/RewardAdManager.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/LocalLoader.h"
@@ -105,9 +106,9 @@ TEST_F(Startup, WithoutSettingsTheDesktopStartsQuietly) {
     EXPECT_EQ(QVGameWrapper::ORIENTATION, "landscape");
     EXPECT_EQ(QVGameWrapper::originalScreenRect, (rt::Rectangle{0, 0, 1024, 600}));
     EXPECT_EQ(QVGameWrapper::renderMode, "direct");
-    // Without "vnx" the own interstitial manager; the rewarded-video manager is not there yet.
+    // Without "vnx" the own pair of ad managers.
     EXPECT_TRUE(std::dynamic_pointer_cast<adservices::InterstitialAdManager>(QVGameWrapper::interstitialAdManager));
-    EXPECT_FALSE(QVGameWrapper::rewardAdManager);
+    EXPECT_TRUE(std::dynamic_pointer_cast<adservices::RewardAdManager>(QVGameWrapper::rewardAdManager));
     // The single-game controller hosts the packaged game, made with the start-up's statics.
     auto controller = std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController);
     ASSERT_TRUE(controller);
