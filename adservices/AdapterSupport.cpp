@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "adservices/IInterstitialAdManager.h"
+#include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 
 namespace adservices {
@@ -21,6 +22,10 @@ bool tryVendor(const std::string& networkName, const std::function<void()>& call
 
 void requestBackupAd() {
     if (auto manager = QVGameWrapper::interstitialAdManager) manager->showBackupAd();
+}
+
+void notifyGame(const std::string& message) {
+    if (auto controller = QVGameWrapper::appController) controller->notifyGame(message);
 }
 
 }  // namespace adservices

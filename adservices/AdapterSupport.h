@@ -11,4 +11,8 @@ bool tryVendor(const std::string& networkName, const std::function<void()>& call
 // Asks the interstitial manager to try another network.
 void requestBackupAd();
 
+// One outcome message to the game through the app controller; dropped while there is no
+// controller or no game is bound.
+void notifyGame(const std::string& message);
+
 }  // namespace adservices

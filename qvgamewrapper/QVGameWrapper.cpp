@@ -15,6 +15,7 @@
 #include "adservices/HualeAd.h"
 #include "adservices/InterstitialAdManager.h"
 #include "adservices/LoopMeAd.h"
+#include "adservices/MediaBrixAd.h"
 #include "adservices/MoPubPostitialAd.h"
 #include "adservices/MobileCoreAd.h"
 #include "adservices/RewardAdManager.h"
@@ -76,6 +77,7 @@ void createAdapter(const AdNetwork& network) {
     const std::string key = network.key;
     if (key == "pmp") MoPubPostitialAd::start();
     else if (key == "adm") AdNetworkBase::create<AdMobAd>();
+    else if (key == "mbr") AdNetworkBase::create<MediaBrixAd>()->init();
     else if (key == "aps") AdNetworkBase::create<AppSponsorAd>();
     else if (key == "apn") AdNetworkBase::create<AppNextAd>();
     else if (key == "loo") AdNetworkBase::create<LoopMeAd>();

@@ -20,6 +20,8 @@ public:
     // The host name the more-games pages go to ("http://" + host, with or without a closing
     // "/") to close the screen; empty: only "wrapper://close/" closes it.
     static constexpr const char* kMoreGamesCloseHost = "moreGamesCloseHost";
+    // The MediaBrix network's manifest host.
+    static constexpr const char* kMediaBrixManifest = "mediaBrixManifest";
     static constexpr const char* kAmazonStore = "amazonStore";
     static constexpr const char* kGooglePlayStore = "googlePlayStore";
     static constexpr const char* kOperaStore = "operaStore";
