@@ -1,0 +1,159 @@
+// The packaged application end to end with two interstitial networks: headless, the shipped
+// game bound to the host and driven by an input script, scripted vendor extensions for
+// Chartboost and AppSponsor, and a game-data service on 127.0.0.1 whose weights name Chartboost.
+#include <httplib.h>
+#include <poll.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "adservices/InterstitialAdManager.h"
+#include "runtime/extensions/ExtensionRegistry.h"
+#include "runtime/extensions/FakeExtension.h"
+#include "tests/app/HostRunFixture.h"
+
+namespace wob::hostrun {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr long kFrameLimit = 240;
+constexpr int kClickFrame = 200;
+const char* kPlay = "512 355";
+const char* kWeights = R"({"network":"chartboost","packageNetworkWeights":[{"network":"chartboost","weight":100}]})";
+
+// The game-data service: the weights for "/api/network", an empty answer for the other calls.
+class WeightsService {
+public:
+    WeightsService() {
+        server_.Get(R"(/api/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            paths_.push_back(req.path);
+            res.set_content(req.path == "/api/network" ? kWeights : "{\"ok\":1}", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~WeightsService() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    Lines paths() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return paths_;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    Lines paths_;
+};
+
+struct HostedInterstitial : HostRun {
+    std::unique_ptr<WeightsService> data;
+    std::shared_ptr<rt::FakeExtension> chartboost = rt::FakeExtension::create();
+    std::shared_ptr<rt::FakeExtension> appsponsor = rt::FakeExtension::create();
+    Lines debug;
+    size_t debugAtClick = 0;
+    bool weightsBeforeClick = false;
+
+    void SetUp() override {
+        HostRun::SetUp();
+        rt::ExtensionRegistry::instance().clear();
+        data = std::make_unique<WeightsService>();
+        // Chartboost takes the request and then reports that it has nothing to show.
+        std::weak_ptr<rt::FakeExtension> weak = chartboost;
+        chartboost->answer("showInterstitial", [weak](const rt::ValueList&) {
+            if (auto fake = weak.lock()) fake->raiseStatus("didFailToLoadInterstitial", "");
+            return rt::Value();
+        });
+        chartboost->install("ads.chartboost");
+        appsponsor->answer("isReady", rt::Value(true));
+        appsponsor->install("ads.appsponsor");
+    }
+    void TearDown() override {
+        HostRun::TearDown();
+        data.reset();
+        rt::ExtensionRegistry::instance().clear();
+    }
+
+    void play() {
+        qvgamewrapper::QVGameWrapper::setDebugObserver([this](const std::string& line) { debug.push_back(line); });
+        run(write("ads.xml",
+                  "<application><description><text lang=\"ctx\">desktop</text>"
+                  "<text lang=\"aps\">ZONE-1</text><text lang=\"cbi\">CB-APP</text>"
+                  "<text lang=\"cbs\">CB-SIGNATURE</text><text lang=\"gta\">playing</text></description>"
+                  "<services><gameData>" + data->base() + "</gameData></services></application>"),
+            "", write("input.txt", std::to_string(kClickFrame) + " click " + kPlay + "\n"), kFrameLimit);
+        int frameNo = 0;
+        bool more = true;
+        while (more) {
+            ++frameNo;
+            if (frameNo == kClickFrame) {
+                debugAtClick = debug.size();
+                weightsBeforeClick = weightsRead();
+            }
+            more = app->step();
+            ::poll(nullptr, 0, 1);
+        }
+    }
+    static bool weightsRead() {
+        auto manager = std::dynamic_pointer_cast<adservices::InterstitialAdManager>(
+            qvgamewrapper::QVGameWrapper::interstitialAdManager);
+        return manager && manager->weightsReady();
+    }
+    // The debug lines from the click on that tell what the ad mediation did.
+    Lines mediation() const {
+        Lines kept;
+        for (size_t i = debugAtClick; i < debug.size(); ++i) {
+            const std::string& line = debug[i];
+            for (const char* prefix : {"IntersitialAdManager::receiveGameState", "ShowAd Request", "TrackingManager: AdCalled",
+                                       "Showing ad in location:", "chartboost ", "showing backup ad", "Network:",
+                                       "selected:", "This the primary", "Unable to show", "no more backup"})
+                if (line.rfind(prefix, 0) == 0) {
+                    kept.push_back(line);
+                    break;
+                }
+        }
+        return kept;
+    }
+};
+
+TEST_F(HostedInterstitial, ChartboostFailsAndThePositionalFallBackReachesAppSponsor) {
+    play();
+    ASSERT_TRUE(weightsBeforeClick) << "the weights reply had not been read when the game started";
+    const Lines paths = data->paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/network"), 1) << ::testing::PrintToString(paths);
+    const Lines seen = mediation();
+
+    Lines expected{"IntersitialAdManager::receiveGameState : playing", "ShowAd Request. Ad Number:1",
+                   "TrackingManager: AdCalled-chartboost",
+                   "Showing ad in location:playing_autoAd using provider:chartboost",
+                   "chartboost failed to load an interstitial", "showing backup ad. provider count:0"};
+    // Every redraw by weight names the network that failed.
+    expected.insert(expected.end(), 100, "Network:chartboost has already failed.  Trying for another.");
+    expected.push_back("selected:appsponsor");
+    expected.push_back("Showing ad in location:playing_autoAd using provider:appsponsor");
+    EXPECT_EQ(seen, expected) << ::testing::PrintToString(seen);
+
+    // Each network was set up from its settings; Chartboost was asked once, AppSponsor's ready
+    // unit presented once.
+    EXPECT_EQ(chartboost->callsOf("init").size(), 1u);
+    EXPECT_EQ(chartboost->callsOf("showInterstitial").size(), 1u);
+    ASSERT_EQ(appsponsor->callsOf("createUnit").size(), 1u);
+    EXPECT_EQ(appsponsor->callsOf("createUnit")[0].args[0].toText(), "ZONE-1");
+    EXPECT_EQ(appsponsor->callsOf("present").size(), 1u);
+    EXPECT_EQ(messages.str(), "");
+}
+
+}  // namespace
+}  // namespace wob::hostrun
