@@ -2,7 +2,8 @@
 // Writes the doll layers, the stable backgrounds and the menu pictures under their library paths,
 // and the clip buttons' pictures under "buttons/".
 // makeart --host <output folder> draws the host's packaged pictures instead, and
-// makeart --overlays <output folder> the pictures its overlay modules carry.
+// makeart --overlays <output folder> the pictures its overlay modules carry, and
+// makeart --rewards <output folder> those of its reward overlay modules.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -18,6 +19,7 @@
 #include "tools/art/MenuArt.h"
 #include "tools/art/MoreGamesArt.h"
 #include "tools/art/OverlayArt.h"
+#include "tools/art/RewardArt.h"
 
 namespace {
 
@@ -48,15 +50,17 @@ void writeDoll(art::AssetWriter& w) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    const bool host = mode == "--host", overlays = mode == "--overlays";
-    if (argc != 2 && !host && !overlays) {
-        std::fprintf(stderr, "usage: makeart [--host | --overlays] <output folder>\n");
+    const bool host = mode == "--host", overlays = mode == "--overlays", rewards = mode == "--rewards";
+    if (argc != 2 && !host && !overlays && !rewards) {
+        std::fprintf(stderr, "usage: makeart [--host | --overlays | --rewards] <output folder>\n");
         return 2;
     }
     const char* folder = argv[argc - 1];
     art::AssetWriter w(folder);
     if (overlays) {
         art::writeOverlayArt(w);
+    } else if (rewards) {
+        art::writeRewardArt(w);
     } else if (host) {
         art::writeMoreGamesArt(w);
         art::writeAdvertArt(w);
