@@ -165,9 +165,7 @@ void BitmapData::copyChannel(const BitmapData& src, const IntRect& srcRect, Poin
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (disposed_) return nullptr;
-    auto copy = std::shared_ptr<BitmapData>(new BitmapData(width_, height_, transparent_, 0));
-    copy->pixels_ = pixels_;
-    return copy;
+    return std::shared_ptr<BitmapData>(new BitmapData(this));
 }
 
 void BitmapData::dispose() {

@@ -110,6 +110,9 @@ public:
 
 private:
     BitmapData(int width, int height, bool transparent, uint32_t fill);
+    // Size, kind and pixels of `other`, copied without filling first.
+    explicit BitmapData(const BitmapData* other)
+        : width_(other->width_), height_(other->height_), transparent_(other->transparent_), pixels_(other->pixels_) {}
     uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
     const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
 

@@ -88,31 +88,85 @@ std::shared_ptr<BitmapData> pictureOf(const Area& a) {
 // faint blur does not round away to nothing pass by pass.
 constexpr int kFractionBits = 8;
 
-// One box pass along a line of n values `step` apart: each becomes the rounded mean of the
-// 2r + 1 values around it, those past the ends counting as `outside`.
-void blurLine(uint32_t* line, ptrdiff_t step, int64_t n, int r, uint32_t outside, std::vector<uint32_t>& scratch) {
-    scratch.resize(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) scratch[i] = line[i * step];
+// Rounded division of a window's sum by the window's width, by multiplying with a 36-bit
+// reciprocal: exact for every sum below 2^25 and every width below 2^8 (the error stays under
+// 2^-11, less than one step of 1 / width), which covers the widest blur of the largest alphas.
+class WindowMean {
+public:
+    explicit WindowMean(uint32_t window) : window_(window), reciprocal_(((uint64_t{1} << 36) + window - 1) / window) {}
+    uint32_t operator()(uint32_t sum) const {
+        return static_cast<uint32_t>((uint64_t{sum + window_ / 2} * reciprocal_) >> 36);
+    }
+
+private:
+    uint32_t window_;
+    uint64_t reciprocal_;
+};
+
+// One box pass along a row of n values: each becomes the rounded mean of the 2r + 1 values
+// around it, those past the ends counting as `outside`.
+void blurRow(uint32_t* line, int64_t n, int r, uint32_t outside, std::vector<uint32_t>& scratch) {
+    scratch.assign(line, line + n);
     auto value = [&](int64_t j) { return j >= 0 && j < n ? scratch[j] : outside; };
-    const uint32_t window = 2 * static_cast<uint32_t>(r) + 1;
+    const WindowMean mean(2 * static_cast<uint32_t>(r) + 1);
     uint32_t sum = 0;
     for (int64_t j = -r; j <= r; ++j) sum += value(j);
     for (int64_t i = 0; i < n; ++i) {
-        line[i * step] = (sum + window / 2) / window;
+        line[i] = mean(sum);
         sum += value(i + r + 1);
         sum -= value(i - r);
     }
 }
 
-void blur(std::vector<uint32_t>& shade, int64_t width, int64_t height, const Step& s, int passes, uint32_t outside) {
-    std::vector<uint32_t> scratch;
-    for (int pass = 0; pass < passes; ++pass) {
-        if (s.rx > 0)
-            for (int64_t y = 0; y < height; ++y) blurLine(shade.data() + y * width, 1, width, s.rx, outside, scratch);
-        if (s.ry > 0)
-            for (int64_t x = 0; x < width; ++x) blurLine(shade.data() + x, width, height, s.ry, outside, scratch);
+// The same pass down every column at once, row by row, so the pixels are read in memory order.
+void blurColumns(uint32_t* shade, int64_t width, int64_t height, int r, uint32_t outside,
+                 std::vector<uint32_t>& scratch, std::vector<uint32_t>& sums) {
+    scratch.assign(shade, shade + width * height);
+    auto row = [&](int64_t y) { return y >= 0 && y < height ? scratch.data() + y * width : nullptr; };
+    const WindowMean mean(2 * static_cast<uint32_t>(r) + 1);
+    sums.assign(static_cast<size_t>(width), 0);
+    for (int64_t j = -r; j <= r; ++j) {
+        const uint32_t* in = row(j);
+        for (int64_t x = 0; x < width; ++x) sums[x] += in ? in[x] : outside;
+    }
+    for (int64_t y = 0; y < height; ++y) {
+        uint32_t* out = shade + y * width;
+        for (int64_t x = 0; x < width; ++x) out[x] = mean(sums[x]);
+        const uint32_t* add = row(y + r + 1);
+        const uint32_t* drop = row(y - r);
+        for (int64_t x = 0; x < width; ++x) sums[x] = sums[x] + (add ? add[x] : outside) - (drop ? drop[x] : outside);
     }
 }
+
+void blur(std::vector<uint32_t>& shade, int64_t width, int64_t height, const Step& s, int passes, uint32_t outside) {
+    std::vector<uint32_t> scratch, sums;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (s.rx > 0)
+            for (int64_t y = 0; y < height; ++y) blurRow(shade.data() + y * width, width, s.rx, outside, scratch);
+        if (s.ry > 0) blurColumns(shade.data(), width, height, s.ry, outside, scratch, sums);
+    }
+}
+
+// The shadow's alpha from a blurred alpha b (kFractionBits fraction bits): b x strength rounded
+// to the nearest whole alpha, halves up, at most 255.
+class Strength {
+public:
+    explicit Strength(double strength)
+        : strength_(strength),
+          isWhole_(strength >= 0 && strength <= DropShadowFilter::kMaxStrength && strength == std::floor(strength)),
+          whole_(isWhole_ ? static_cast<uint32_t>(strength) : 0) {}
+    uint32_t operator()(uint32_t b) const {
+        // A whole strength keeps to integers: the exact product, rounded by adding a half.
+        if (isWhole_) return std::min<uint32_t>(255, (b * whole_ + (1u << (kFractionBits - 1))) >> kFractionBits);
+        const double scaled = std::ldexp(static_cast<double>(b) * strength_, -kFractionBits);
+        return static_cast<uint32_t>(std::min(255L, std::lround(scaled)));
+    }
+
+private:
+    double strength_;
+    bool isWhole_;
+    uint32_t whole_;
+};
 
 uint32_t withAlpha(uint32_t rgb, uint32_t a) { return a == 0 ? 0 : (a << 24) | rgb; }
 
@@ -171,14 +225,14 @@ std::shared_ptr<BitmapData> applyShadow(const Step& s, const BitmapData& source,
     blur(alphas, w, h, s, passes, outside);
 
     const uint32_t m255 = pixel::alphaStep(f.alpha);
+    const Strength strength(f.strength);
     uint32_t* dst = result->data();
     const int64_t dstStride = result->stride();
     for (int64_t y = out.y0; y < out.y1; ++y)
         for (int64_t x = out.x0; x < out.x1; ++x) {
             const int64_t qx = x - s.dx, qy = y - s.dy;
             const uint32_t b = shade.contains(qx, qy) ? alphas[(qy - shade.y0) * w + (qx - shade.x0)] : outside;
-            const double scaled = std::ldexp(static_cast<double>(b) * f.strength, -kFractionBits);
-            const uint32_t strong = static_cast<uint32_t>(std::min(255L, std::lround(scaled)));
+            const uint32_t strong = strength(b);
             dst[(y - out.y0) * dstStride + (x - out.x0)] = compose(f, objectAt(x, y), pixel::scaleAlpha(strong, m255));
         }
     result->markChanged();

@@ -1,5 +1,7 @@
 #include "runtime/backends/headless/HeadlessBackend.h"
 
+#include <algorithm>
+
 #include "runtime/core/EventLoop.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/BitmapData.h"
@@ -67,7 +69,12 @@ void HeadlessBackend::present(const BitmapData& frame) {
     if (frame_ && copiedFrom_ == &frame && copiedVersion_ == frame.version() && frame_->width() == frame.width() &&
         frame_->height() == frame.height())
         return;
-    frame_ = frame.clone();
+    // A kept frame that nobody else holds takes the new pixels in place of a fresh copy.
+    if (frame_ && frame_.use_count() == 1 && frame_->width() == frame.width() && frame_->height() == frame.height() &&
+        frame_->transparent() == frame.transparent())
+        std::copy_n(frame.constData(), static_cast<size_t>(frame.stride()) * frame.height(), frame_->data());
+    else
+        frame_ = frame.clone();
     copiedFrom_ = &frame;
     copiedVersion_ = frame.version();
 }
