@@ -1,0 +1,181 @@
+// The packaged host end to end with a small game of the test's own in place of the shipped one:
+// the game asks for a house advert box, the next advert and the box's removal through the
+// container protocol, headless, while a stand-in for the publisher's site on 127.0.0.1 answers
+// the advert selector and serves the pictures, and a game-data service records the statistics.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "qvgameapi/QVGameAPI.h"
+#include "qvgameapi/QVGameAPIClass.h"
+#include "qvgameapi/QVGameAPIInstance.h"
+#include "qvgamewrapper/AdvertRotator.h"
+#include "qvgamewrapper/AppController.h"
+#include "qvgamewrapper/GameWrapper.h"
+#include "qvgamewrapper/InGameAd.h"
+#include "qvgamewrapper/LocalLoader.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/dynamic/ClassObject.h"
+#include "runtime/events/Event.h"
+#include "runtime/graphics/ImageCodec.h"
+#include "runtime/modules/ApplicationDomain.h"
+#include "runtime/modules/CodeBundleRegistry.h"
+#include "runtime/modules/ModuleScope.h"
+#include "runtime/render/WindowInput.h"
+#include "runtime/storage/AppFolders.h"
+#include "runtime/system/LinkOpener.h"
+#include "runtime/system/SystemPorts.h"
+#include "tests/app/HostRunFixture.h"
+#include "tests/qvgamewrapper/houseads/AdServer.h"
+
+namespace wob::hostrun {
+namespace {
+
+using qvgamewrapper::QVGameWrapper;
+
+// The keys the test game answers with a command to its host.
+constexpr int kShowAdKey = 'A';
+constexpr int kNextAdKey = 'N';
+constexpr int kRemoveAdKey = 'R';
+constexpr int kFrameCap = 3000;
+
+// The test game's root: once on the stage it creates the game API, says it is ready, and turns
+// its keys into the house advert commands, the box at (140, 125) of the game.
+class AdvertGameRoot : public rt::Sprite {
+public:
+    AdvertGameRoot() {
+        addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) { start(); });
+    }
+
+private:
+    void start() {
+        if (api_) return;
+        api_ = qvgameapi::QVGameAPI::create(shared(), "com.test.advertgame");
+        api_->gameReady();
+        stage()->addEventListener(rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) {
+            const int key = static_cast<rt::KeyboardEvent&>(e).keyCode;
+            if (key == kShowAdKey) api_->showAd(140, 125);
+            if (key == kNextAdKey) api_->showNextAd();
+            if (key == kRemoveAdKey) api_->removeAd();
+        });
+    }
+    std::shared_ptr<qvgameapi::QVGameAPIInstance> api_;
+};
+
+void installAdvertGame(rt::ModuleScope& scope) {
+    qvgameapi::registerQVGameAPIClass(scope);
+    scope.domain()->define(std::make_shared<rt::ClassObject>(
+        "AdvertGame", [](const rt::ValueList&) { return rt::Instance{nullptr, std::make_shared<AdvertGameRoot>()}; }));
+}
+
+// Three adverts with pictures of one colour each, 300 x 250 as the slot is named.
+struct Picture {
+    const char* id;
+    uint32_t colour;
+};
+constexpr Picture kPictures[] = {{"1", 0xFFCC2233}, {"2", 0xFF22AA44}, {"3", 0xFF2244CC}};
+
+struct HostedAdvert : HostRun {
+    qvgamewrapper::testing::AdServer site;
+    std::unique_ptr<GameDataServer> data = std::make_unique<GameDataServer>();
+    std::optional<rt::AppFolders> savedFolders;
+
+    void SetUp() override {
+        HostRun::SetUp();
+        static const bool registered = [] {
+            rt::CodeBundleRegistry::add("test-advert-game", installAdvertGame);
+            return true;
+        }();
+        (void)registered;
+        // The shipped package with the test's game in place of the shipped one.
+        const fs::path shipped = fs::path(WOB_GAME_MODULE).parent_path();
+        fs::copy(shipped, dir / "packaged", fs::copy_options::recursive);
+        apptest::writeModule(dir / "packaged" / "game.mod",
+                             {{"module.xml", "<module width=\"1024\" height=\"600\" frameRate=\"24\" "
+                                             "rootClass=\"AdvertGame\" bundle=\"test-advert-game\"/>"}});
+        savedFolders = apptest::useFoldersIn(dir);
+
+        std::string list = "<adverts>";
+        for (const Picture& p : kPictures) {
+            site.picture(std::string(p.id) + ".png", rt::encodePng(*rt::BitmapData::create(300, 250, false, p.colour)));
+            list += std::string("<advert id=\"") + p.id + "\" imageUrl=\"" + site.base() + "/pics/" + p.id +
+                    ".png\" link=\"https://store.example/" + p.id + "\"/>";
+        }
+        site.selectorReplies({{list + "</adverts>"}});
+    }
+    void TearDown() override {
+        HostRun::TearDown();
+        data.reset();
+        if (savedFolders) rt::AppFolders::setCurrent(*savedFolders);
+    }
+
+    qvgamewrapper::GameWrapper& host() { return QVGameWrapper::appController->gameWrapper(); }
+    qvgamewrapper::InGameAd* box() { return dynamic_cast<qvgamewrapper::InGameAd*>(host().inGameAd().get()); }
+    void press(int key) { rt::WindowInput::keyDown(app->stage(), key, 0); }
+    // The colour drawn in the middle of the box's place, 300 x 250 at (140, 125).
+    uint32_t middleOfTheBox() const { return frame().getPixel(290, 250); }
+    bool shows(const Picture& p) {
+        return framesUntil([&] { return middleOfTheBox() == (p.colour & 0xFFFFFF); }, kFrameCap);
+    }
+    size_t stats(int stat, const std::string& data = "") {
+        size_t n = 0;
+        std::string field = " stat=" + std::to_string(stat);
+        for (const std::string& request : this->data->requests())
+            if (request.find(field) != std::string::npos &&
+                (data.empty() || request.find(" data=" + data) != std::string::npos))
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(HostedAdvert, TheGameShowsRotatesFollowsAndRemovesAHouseAdvertBox) {
+    run(write("adverts.xml", "<application><description><text lang=\"ctx\">desktop</text></description><services>"
+                             "<publisherSite>" + site.base() + "</publisherSite><gameData>" + data->base() +
+                                 "</gameData></services></application>"));
+    ASSERT_TRUE(framesUntil([&] { return QVGameWrapper::appController && host().apiProxy; }, kFrameCap));
+    const uint32_t before = middleOfTheBox();
+    EXPECT_TRUE(site.requestsUnder("/selector/ads/").empty());
+
+    // "qvShowAd" at (140, 125): one selector call for this store and game, every picture asked
+    // for at once, the first advert drawn directly above the game.
+    press(kShowAdKey);
+    ASSERT_TRUE(shows(kPictures[0])) << std::hex << middleOfTheBox();
+    const auto selector = site.requestsUnder("/selector/ads/");
+    ASSERT_EQ(selector.size(), 1u);
+    EXPECT_EQ(selector[0].query, "d=desktop&g=" + qvgamewrapper::ALSettings::applicationId());
+    EXPECT_EQ(site.requestsUnder("/pics/").size(), 3u);
+    ASSERT_TRUE(box());
+    EXPECT_DOUBLE_EQ(box()->box()->x(), 140);
+    EXPECT_DOUBLE_EQ(box()->box()->y(), 125);
+    EXPECT_EQ(app->stage().getChildAt(0), host().gameLoader);
+    EXPECT_EQ(app->stage().getChildAt(1), box()->box());
+    EXPECT_TRUE(framesUntil([&] { return stats(9) == 1; }, kFrameCap)) << ::testing::PrintToString(data->requests());
+
+    // "qvShowNextAd" three times: 2, 3, and round to 1; no picture is asked for again.
+    for (const Picture& next : {kPictures[1], kPictures[2], kPictures[0]}) {
+        press(kNextAdKey);
+        EXPECT_TRUE(shows(next)) << next.id;
+    }
+    EXPECT_EQ(site.requestsUnder("/pics/").size(), 3u);
+
+    // A tap on the advert: stat 5 with its id, and its store page opened outside.
+    app->stage().pointerMove(290, 250);
+    app->stage().pointerDown(290, 250);
+    app->stage().pointerUp(290, 250);
+    EXPECT_TRUE(framesUntil([&] { return stats(5, "1") == 1; }, kFrameCap)) << ::testing::PrintToString(data->requests());
+    auto* opener = dynamic_cast<rt::RecordingLinkOpener*>(&rt::SystemPorts::linkOpener());
+    ASSERT_TRUE(opener);
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"https://store.example/1"});
+
+    // "qvRemoveAd": the box leaves the stage and the game shows through again.
+    press(kRemoveAdKey);
+    EXPECT_FALSE(box());
+    EXPECT_TRUE(framesUntil([&] { return middleOfTheBox() == before; }, kFrameCap)) << std::hex << middleOfTheBox();
+    EXPECT_EQ(site.requestsUnder("/selector/ads/").size(), 1u);
+    EXPECT_EQ(stats(9), 1u);
+    EXPECT_EQ(messages.str(), "");
+}
+
+}  // namespace
+}  // namespace wob::hostrun
