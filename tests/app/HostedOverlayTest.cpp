@@ -28,7 +28,7 @@ using qvgamewrapper::overlays::OverlayManager;
 using qvgamewrapper::overlays::XMLOverlay;
 
 constexpr long kFrameLimit = 260;
-constexpr int kEscape = 16777238;
+constexpr int kBackKey = 16777238;  // the back key (Escape on the desktop window)
 
 // What the overlay looked like at the end of one frame.
 struct OverlayState {
@@ -195,7 +195,7 @@ TEST_F(HostedOverlay, TheNotificationToggleFollowsTheGameAndKeepsTheChoice) {
     EXPECT_EQ(messages.str(), "");
 
     // A second run on that storage opens on "Yes!"; the back key closes the more-games screen.
-    play(std::string("160 click ") + kMoreGames + "\n170 key " + std::to_string(kEscape) + "\n");
+    play(std::string("160 click ") + kMoreGames + "\n170 key " + std::to_string(kBackKey) + "\n");
     EXPECT_TRUE(overlay[150].showing);
     EXPECT_EQ(overlay[150].menu, "101");
     EXPECT_FALSE(overlay[165].showing);

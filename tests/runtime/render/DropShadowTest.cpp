@@ -21,11 +21,15 @@ namespace {
 //   'g' a one-pixel black glow (blur 3, one pass, strength 2) beside its centre: a ninth of the
 //       pixel's alpha, twice, round(255 * 2 / 9) = 57, so white under it keeps
 //       (255 * 198 + 127) / 255 = 198;
-//   'h' black at alpha 0.5 over white: 127 in every channel;
+//   'e', 'g' a one-pixel black shadow blurred along one axis by two passes of blur 3: the
+//       passes spread the alpha as 1, 2, 3, 2, 1 ninths, so two pixels out round(255 / 9) = 28
+//       and white under it keeps 255 - 28 = 227, one pixel out round(510 / 9) = 57 as 'g';
+//   'h' black at alpha 0.5 over white: 127 in every channel; also a third of the alpha at
+//       strength 1.5, round(127.5) = 128;
 //   'p' red at alpha 0.5 over white: red 255, green and blue 127.
 const std::map<char, uint32_t> kColours = {
     {'.', 0xFFFFFFFF}, {'R', 0xFFFF0000}, {'K', 0xFF000000}, {'b', 0xFF7F7FFF},
-    {'g', 0xFFC6C6C6}, {'h', 0xFF7F7F7F}, {'p', 0xFFFF7F7F}, {'_', 0x00000000},
+    {'g', 0xFFC6C6C6}, {'h', 0xFF7F7F7F}, {'p', 0xFFFF7F7F}, {'_', 0x00000000}, {'e', 0xFFE3E3E3},
 };
 
 // A sharp, full-strength black shadow unless a case says otherwise.
@@ -219,6 +223,31 @@ TEST(DropShadowFilterValues, AreHeldToTheirRanges) {
 
     object.setFilters(std::vector<DropShadowFilter>(40, DropShadowFilter{}));
     EXPECT_EQ(object.filters().size(), DisplayObject::kMaxFilters);
+}
+
+TEST_F(DropShadow, EachAxisBlursOnItsOwnPassByPass) {
+    auto blurred = [](double blurX, double blurY, int quality, double strength) {
+        DropShadowFilter f = sharp(0, 0);
+        f.blurX = blurX;
+        f.blurY = blurY;
+        f.quality = quality;
+        f.strength = strength;
+        return f;
+    };
+    const std::vector<Case> cases = {
+        {"down only, two passes", blurred(0, 3, 2, 1), 2, 2, {"..e...", "..g...", "..R...", "..g...", "..e...", "......"}},
+        {"across only, two passes", blurred(3, 0, 2, 1), 2, 2, {"......", "......", "egRge.", "......", "......", "......"}},
+        {"a strength that is not whole", blurred(0, 3, 1, 1.5), 2, 2,
+         {"......", "..h...", "..R...", "..h...", "......", "......"}},
+    };
+    for (const Case& c : cases) {
+        auto object = red(1, 1, c.x, c.y);
+        object->setFilters({c.filter});
+        stage->addChild(object);
+        renderer.render();
+        expectPixels(renderer.frame(), c.frame, c.what);
+        stage->removeChild(object.get());
+    }
 }
 
 TEST_F(DropShadow, TheLargestBlurStillDraws) {
