@@ -195,9 +195,11 @@ TEST_F(HostedOverlay, TheNotificationToggleFollowsTheGameAndKeepsTheChoice) {
     EXPECT_EQ(messages.str(), "");
 
     // A second run on that storage opens on "Yes!"; the back key closes the more-games screen.
-    play(std::string("160 click ") + kMoreGames + "\n170 key " + std::to_string(kBackKey) + "\n");
+    play(std::string("160 click ") + kMoreGames + "\n170 key " + std::to_string(kBackKey) + "\n", {161});
     EXPECT_TRUE(overlay[150].showing);
     EXPECT_EQ(overlay[150].menu, "101");
+    EXPECT_EQ(framesOf(message("qvwMoreGamesShowing")), std::vector<int>{160});
+    EXPECT_EQ(gametest::matchExpected(*shots[161], "overlay-more-games"), "");
     EXPECT_FALSE(overlay[165].showing);
     EXPECT_EQ(framesOf(message("qvwMoreGamesDismissed")), std::vector<int>{170});
     EXPECT_TRUE(overlay[172].showing);
