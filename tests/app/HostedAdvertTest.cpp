@@ -28,6 +28,7 @@
 #include "runtime/system/SystemPorts.h"
 #include "tests/app/HostRunFixture.h"
 #include "tests/qvgamewrapper/houseads/AdServer.h"
+#include "tests/support/PumpFrames.h"
 
 namespace wob::hostrun {
 namespace {
@@ -38,7 +39,7 @@ using qvgamewrapper::QVGameWrapper;
 constexpr int kShowAdKey = 'A';
 constexpr int kNextAdKey = 'N';
 constexpr int kRemoveAdKey = 'R';
-constexpr int kFrameCap = 3000;
+constexpr int kFrameCap = rt::test::PUMP_FRAME_CAP;
 
 // The test game's root: once on the stage it creates the game API, says it is ready, and turns
 // its keys into the house advert commands, the box at (140, 125) of the game.
@@ -144,7 +145,8 @@ TEST_F(HostedAdvert, TheGameShowsRotatesFollowsAndRemovesAHouseAdvertBox) {
     const auto selector = site.requestsUnder("/selector/ads/");
     ASSERT_EQ(selector.size(), 1u);
     EXPECT_EQ(selector[0].query, "d=desktop&g=" + qvgamewrapper::ALSettings::applicationId());
-    EXPECT_EQ(site.requestsUnder("/pics/").size(), 3u);
+    // The other two requests may still be on their way to the server.
+    EXPECT_TRUE(framesUntil([&] { return site.requestsUnder("/pics/").size() == 3; }, kFrameCap));
     ASSERT_TRUE(box());
     EXPECT_DOUBLE_EQ(box()->box()->x(), 140);
     EXPECT_DOUBLE_EQ(box()->box()->y(), 125);
