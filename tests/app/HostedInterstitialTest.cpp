@@ -70,7 +70,10 @@ struct HostedInterstitial : HostRun {
         HostRun::SetUp();
         rt::ExtensionRegistry::instance().clear();
         data = std::make_unique<WeightsService>();
-        // Chartboost takes the request and then reports that it has nothing to show.
+    }
+    // Chartboost takes the request and then reports that it has nothing to show; AppSponsor's
+    // unit is always ready.
+    void installVendors() {
         std::weak_ptr<rt::FakeExtension> weak = chartboost;
         chartboost->answer("showInterstitial", [weak](const rt::ValueList&) {
             if (auto fake = weak.lock()) fake->raiseStatus("didFailToLoadInterstitial", "");
@@ -86,13 +89,12 @@ struct HostedInterstitial : HostRun {
         rt::ExtensionRegistry::instance().clear();
     }
 
-    void play() {
+    // A run on the desktop context with these settings and service addresses; the start button
+    // is clicked on kClickFrame.
+    void play(const std::string& settings, const std::string& services) {
         qvgamewrapper::QVGameWrapper::setDebugObserver([this](const std::string& line) { debug.push_back(line); });
-        run(write("ads.xml",
-                  "<application><description><text lang=\"ctx\">desktop</text>"
-                  "<text lang=\"aps\">ZONE-1</text><text lang=\"cbi\">CB-APP</text>"
-                  "<text lang=\"cbs\">CB-SIGNATURE</text><text lang=\"gta\">playing</text></description>"
-                  "<services><gameData>" + data->base() + "</gameData></services></application>"),
+        run(write("ads.xml", "<application><description><text lang=\"ctx\">desktop</text>" + settings +
+                                 "</description><services>" + services + "</services></application>"),
             "", write("input.txt", std::to_string(kClickFrame) + " click " + kPlay + "\n"), kFrameLimit);
         int frameNo = 0;
         bool more = true;
@@ -118,7 +120,8 @@ struct HostedInterstitial : HostRun {
             const std::string& line = debug[i];
             for (const char* prefix : {"IntersitialAdManager::receiveGameState", "ShowAd Request", "TrackingManager: AdCalled",
                                        "Showing ad in location:", "chartboost ", "showing backup ad", "Network:",
-                                       "selected:", "This the primary", "Unable to show", "no more backup"})
+                                       "selected:", "This the primary", "Unable to show", "no more backup",
+                                       "TrackingManager: adFailed"})
                 if (line.rfind(prefix, 0) == 0) {
                     kept.push_back(line);
                     break;
@@ -128,8 +131,14 @@ struct HostedInterstitial : HostRun {
     }
 };
 
+std::string text(const std::string& key, const std::string& value) {
+    return "<text lang=\"" + key + "\">" + value + "</text>";
+}
+
 TEST_F(HostedInterstitial, ChartboostFailsAndThePositionalFallBackReachesAppSponsor) {
-    play();
+    installVendors();
+    play(text("aps", "ZONE-1") + text("cbi", "CB-APP") + text("cbs", "CB-SIGNATURE") + text("gta", "playing"),
+         "<gameData>" + data->base() + "</gameData>");
     ASSERT_TRUE(weightsBeforeClick) << "the weights reply had not been read when the game started";
     const Lines paths = data->paths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/network"), 1) << ::testing::PrintToString(paths);
@@ -152,6 +161,39 @@ TEST_F(HostedInterstitial, ChartboostFailsAndThePositionalFallBackReachesAppSpon
     ASSERT_EQ(appsponsor->callsOf("createUnit").size(), 1u);
     EXPECT_EQ(appsponsor->callsOf("createUnit")[0].args[0].toText(), "ZONE-1");
     EXPECT_EQ(appsponsor->callsOf("present").size(), 1u);
+    EXPECT_EQ(messages.str(), "");
+}
+
+// The desktop has no vendor extension: with every ad key set, each row that needs its vendor
+// writes its failure line, start-up goes on to its end and the game runs. AdMob joins without
+// support, so the game's automatic ad fails over at once and the chain runs out.
+TEST_F(HostedInterstitial, EveryAdKeyOnTheDesktopLeavesTheGameRunning) {
+    std::string settings = text("gta", "playing");
+    for (const char* key : {"pmp", "adm", "mbr", "aps", "apn", "loo", "trv", "hua", "xpl", "adb", "fus", "gho", "cbi",
+                            "cbs", "zap", "mco"})
+        settings += text(key, std::string(key) == "xpl" ? "appHandle,H;appSecret,S" : "KEY-1");
+    play(settings, "");
+
+    Lines failures;
+    for (const auto& line : debug)
+        if (line.rfind("Error setting up", 0) == 0) failures.push_back(line);
+    EXPECT_EQ(failures, (Lines{"Error setting up MoPub Poststitial", "Error setting up mediaBrix newtork",
+                               "Error setting up AppSponsor Network", "Error setting up appnext ad",
+                               "Error setting up LoopMe newtork", "Error setting up HualeAd newtork",
+                               "Error setting up Xplode newtork", "Error setting up adbuddiz newtork",
+                               "Error setting up fuseboxAd", "Error setting up chartboost ad newtork",
+                               "Error setting up heyzapad newtork", "Error setting up mobilecore newtork"}));
+    auto at = [&](const std::string& line) { return std::find(debug.begin(), debug.end(), line) - debug.begin(); };
+    EXPECT_LT(at("admob is not supported."), at("Fully Initialized."));
+    EXPECT_LT(at("Fully Initialized."), at("Game Loaded successfully."));
+    EXPECT_LT(at("Game Loaded successfully."), static_cast<long>(debug.size()));
+
+    Lines expected{"IntersitialAdManager::receiveGameState : playing", "ShowAd Request. Ad Number:1",
+                   "TrackingManager: AdCalled-admob", "TrackingManager: adFailed-admob",
+                   "TrackingManager: adFailed-admob-not supported", "showing backup ad. provider count:0"};
+    expected.insert(expected.end(), 100, "Network:admob has already failed.  Trying for another.");
+    expected.push_back("no more backup ad providers.");
+    EXPECT_EQ(mediation(), expected) << ::testing::PrintToString(mediation());
     EXPECT_EQ(messages.str(), "");
 }
 
