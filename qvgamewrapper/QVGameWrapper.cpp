@@ -21,6 +21,10 @@
 #include "adservices/RewardAdManager.h"
 #include "adservices/TestRewardVideoAd.h"
 #include "adservices/XplodeAd.h"
+#include "adservices/airconnector/InterstitialAdManagerPlexar.h"
+#include "adservices/airconnector/NullAdManagers.h"
+#include "adservices/airconnector/Plexar.h"
+#include "adservices/airconnector/RewardAdManagerPlexar.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/AppController.h"
@@ -99,6 +103,7 @@ void QVGameWrapper::resetStatics() {
     appController.reset();
     interstitialAdManager.reset();
     rewardAdManager.reset();
+    adservices::airconnector::Plexar::reset();
     ORIENTATION = "unknown";
     originalScreenRect = {};
     renderMode = "cpu";
@@ -261,10 +266,19 @@ void QVGameWrapper::setupImmediateAdNetworks() {
         if (!ALSettings::getSetting("vnx")) {
             interstitialAdManager = std::make_shared<adservices::InterstitialAdManager>();
             rewardAdManager = std::make_shared<adservices::RewardAdManager>();
+        } else {
+            // The rewarded-video manager's listeners forward to the interstitial manager.
+            interstitialAdManager = std::make_shared<adservices::airconnector::InterstitialAdManagerPlexar>();
+            rewardAdManager = std::make_shared<adservices::airconnector::RewardAdManagerPlexar>();
         }
     } catch (const std::exception& e) {
         textDebug("Error initializing ad managers!!");
         textDebug(e.what());
+        // Without the connector and its listeners the game is still answered: its requests fail.
+        if (ALSettings::getSetting("vnx")) {
+            interstitialAdManager = std::make_shared<adservices::airconnector::NullInterstitialAdManager>();
+            rewardAdManager = std::make_shared<adservices::airconnector::NullRewardAdManager>();
+        }
     }
     for (const AdNetwork& network : kAdNetworks) {
         if (!ALSettings::getSetting(network.key)) continue;
