@@ -58,6 +58,7 @@ protected:
         });
         controller->gameWrapper().apiProxy = std::make_shared<qvgamewrapper::ApiProxy>(game, rt::Value());
         qvgamewrapper::QVGameWrapper::appController = controller;
+        frames();  // the controller's own start-up lines
         use({});
     }
     ~PlexarFixture() override {
