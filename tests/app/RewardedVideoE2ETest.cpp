@@ -242,5 +242,33 @@ TEST_F(RewardedRun, FailBringsTheFailureOverlay) {
     EXPECT_EQ(messages.str(), "");
 }
 
+// A game drawn by the GPU framework takes no touches while the host's reward screens cover it.
+TEST_F(RewardedRun, TheScreensMakeAGpuFrameworkGameUntouchable) {
+    RewardTestGame::withGpuFramework() = true;
+    start();
+    ASSERT_TRUE(qvgamewrapper::QVGameWrapper::instance->usesGpuFramework);
+    auto root = RewardTestGame::gpuRoot();
+    ASSERT_TRUE(root);
+    auto touchable = [&] { return root->get("touchable").toBoolean(); };
+    EXPECT_TRUE(touchable());
+    clickAt(512, 300);
+    EXPECT_FALSE(touchable());  // the opt-in
+    clickChild(manager()->optInOverlay(), "sureButton");
+    clickChild(manager()->optInOverlay(), "btn_claimReward");
+    EXPECT_FALSE(touchable());  // the test video over the opt-in
+    testButton(true);
+    EXPECT_FALSE(touchable());  // the confirmation
+    runFor(RewardAdManager::kCloseDelayMs + 100);
+    EXPECT_TRUE(touchable());
+
+    // Cancelling the offer gives the game its input back at once.
+    clickAt(512, 300);
+    EXPECT_FALSE(touchable());
+    clickChild(manager()->optInOverlay(), "noThanksButton");
+    clickChild(manager()->optInOverlay(), "btn_cancel");
+    EXPECT_TRUE(touchable());
+    EXPECT_EQ(RewardTestGame::messages(), (std::vector<std::string>{"qvSetPlatform", "rewardVideoComplete", "rewardVideoFail"}));
+}
+
 }  // namespace
 }  // namespace wob::hostrun

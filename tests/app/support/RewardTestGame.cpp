@@ -77,12 +77,32 @@ std::shared_ptr<rt::ClassObject> makeBridge() {
 void installGame(rt::ModuleScope& scope) {
     auto bridge = makeBridge();
     scope.domain()->define(bridge);
+    RewardTestGame::gpuRoot().reset();
+    if (RewardTestGame::withGpuFramework()) {
+        auto root = std::make_shared<rt::MemberTable>();
+        root->field("touchable", rt::Value(true));
+        auto current = std::make_shared<rt::MemberTable>();
+        current->field("root", rt::Value(std::static_pointer_cast<rt::Object>(root)));
+        auto framework = std::make_shared<rt::ClassObject>(qvgamewrapper::GameWrapper::GPU_FRAMEWORK_CLASS_NAME);
+        framework->field("current", rt::Value(std::static_pointer_cast<rt::Object>(current)));
+        scope.domain()->define(framework);
+        RewardTestGame::gpuRoot() = root;
+    }
     scope.domain()->define(std::make_shared<rt::ClassObject>(RewardTestGame::kRootClass, [bridge](const rt::ValueList&) {
         return rt::Instance{nullptr, std::make_shared<RewardGameRoot>(bridge)};
     }));
 }
 
 }  // namespace
+
+bool& RewardTestGame::withGpuFramework() {
+    static bool with = false;
+    return with;
+}
+std::shared_ptr<rt::MemberTable>& RewardTestGame::gpuRoot() {
+    static std::shared_ptr<rt::MemberTable> root;
+    return root;
+}
 
 std::string& RewardTestGame::videoType() {
     static std::string type = "achievement";
@@ -100,11 +120,16 @@ std::vector<std::string>& RewardTestGame::calls() {
 void RewardTestGame::install() {
     rt::CodeBundleRegistry::add(kBundle, installGame);
     videoType() = "achievement";
+    withGpuFramework() = false;
+    gpuRoot().reset();
     messages().clear();
     calls().clear();
 }
 
-void RewardTestGame::uninstall() { rt::CodeBundleRegistry::remove(kBundle); }
+void RewardTestGame::uninstall() {
+    rt::CodeBundleRegistry::remove(kBundle);
+    gpuRoot().reset();
+}
 
 void RewardTestGame::write(const std::filesystem::path& file) {
     writeModuleFile(file, {{"module.xml", "<module width=\"" + std::to_string(kWidth) + "\" height=\"" +

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,13 @@
 // answers the host's handshake at once, takes the host object the binding writes into
 // "wrapperAPI" and notes every container message the host sends. Its root is a sprite over the
 // whole design frame; each click on it asks the host object, by name,
-// isRewardedVideoAvailable(videoType) and then requestRewardedVideo().
+// isRewardedVideoAvailable(videoType) and then requestRewardedVideo(). Optionally the module also
+// carries the GPU display framework's main class, whose current instance's root holds the flag
+// "touchable" the host switches while its screens cover the game.
+namespace rt {
+class MemberTable;
+}
+
 namespace wob::apptest {
 
 class RewardTestGame {
@@ -26,6 +33,10 @@ public:
     // Writes the module file (module.xml only: the bundle draws everything).
     static void write(const std::filesystem::path& file);
 
+    // Whether the next loads carry the GPU framework's class (false unless set).
+    static bool& withGpuFramework();
+    // The framework root of the latest load, with its field "touchable"; none without it.
+    static std::shared_ptr<rt::MemberTable>& gpuRoot();
     // The video type the next clicks ask for ("achievement" unless changed).
     static std::string& videoType();
     // Container messages in the order they came ("qvSetPlatform", "rewardVideoComplete", ...).
