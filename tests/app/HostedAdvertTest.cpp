@@ -22,6 +22,7 @@
 #include "runtime/modules/ApplicationDomain.h"
 #include "runtime/modules/CodeBundleRegistry.h"
 #include "runtime/modules/ModuleScope.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/render/WindowInput.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/system/LinkOpener.h"
@@ -51,17 +52,21 @@ public:
 
 private:
     void start() {
-        if (api_) return;
-        api_ = qvgameapi::QVGameAPI::create(shared(), "com.test.advertgame");
-        api_->gameReady();
-        stage()->addEventListener(rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) {
+        if (started_) return;
+        started_ = true;
+        // The API's state keeps its instance for the module's life; the game holds it weakly.
+        std::weak_ptr<qvgameapi::QVGameAPIInstance> api = qvgameapi::QVGameAPI::create(shared(), "com.test.advertgame");
+        api.lock()->gameReady();
+        stage()->addEventListener(rt::KeyboardEvent::KEY_DOWN, [api](rt::Event& e) {
+            auto game = api.lock();
+            if (!game) return;
             const int key = static_cast<rt::KeyboardEvent&>(e).keyCode;
-            if (key == kShowAdKey) api_->showAd(140, 125);
-            if (key == kNextAdKey) api_->showNextAd();
-            if (key == kRemoveAdKey) api_->removeAd();
+            if (key == kShowAdKey) game->showAd(140, 125);
+            if (key == kNextAdKey) game->showNextAd();
+            if (key == kRemoveAdKey) game->removeAd();
         });
     }
-    std::shared_ptr<qvgameapi::QVGameAPIInstance> api_;
+    bool started_ = false;
 };
 
 void installAdvertGame(rt::ModuleScope& scope) {
@@ -177,6 +182,9 @@ TEST_F(HostedAdvert, TheGameShowsRotatesFollowsAndRemovesAHouseAdvertBox) {
     EXPECT_EQ(site.requestsUnder("/selector/ads/").size(), 1u);
     EXPECT_EQ(stats(9), 1u);
     EXPECT_EQ(messages.str(), "");
+    // The statistics' replies are taken in before the run ends.
+    EXPECT_TRUE(framesUntil([] { return rt::HttpClient::current()->activeCount() == 0; }, kFrameCap));
+    app->step();
 }
 
 }  // namespace
