@@ -147,10 +147,10 @@ struct RewardedRun : HostRun {
         return clip ? clip->currentFrame() : 0;
     }
     // Compares the frame with its stored picture and keeps it beside the test's output, in
-    // "rewarded-screens/" of the folder the test runs in.
+    // "rewarded-screens/" of the test's build folder.
     void expectScreen(const std::string& name) {
         EXPECT_EQ(gametest::matchExpected(frame(), name), "") << name;
-        const fs::path folder = fs::current_path() / "rewarded-screens";
+        const fs::path folder = fs::path(WOB_TEST_OUTPUT_DIR) / "rewarded-screens";
         fs::create_directories(folder);
         const std::vector<uint8_t> png = rt::encodePng(frame());
         std::ofstream(folder / (name + ".png"), std::ios::binary)
