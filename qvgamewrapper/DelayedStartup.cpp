@@ -23,9 +23,16 @@
 #include "runtime/system/NativeApplication.h"
 #include "runtime/system/SystemPorts.h"
 #include "runtime/text/TextField.h"
+#include "services/PushNotificationManager.h"
+#include "services/QuickLaunchManager.h"
 #include "services/apis/QVGameDataAPI.h"
+#include "services/extensions/QVNotifyExtension.h"
 #include "services/extensions/ReferralExtension.h"
+#include "services/gameservices/AmazonGameCircleService.h"
 #include "services/gameservices/GameServicesManager.h"
+#include "services/gameservices/GooglePlayGameService.h"
+#include "services/gameservices/LootsieService.h"
+#include "services/gameservices/SessionMService.h"
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
 
@@ -77,20 +84,11 @@ void QVGameWrapper::delayedStartup() {
     });
     runStep("game data", [this] { gameData(); });
     runStep("overlays", [this] { overlays(); });
-    runStep("quick launch", [] {
-        // The quick-launch manager comes with the retention features.
-    });
+    runStep("quick launch", [] { services::QuickLaunchManager::getInstance(); });
     runStep("app controller", [this] { createAppController(); });
     runStep("Dolby audio", [this] { dolbyAudio(); });
-    runStep("game services", [] {
-        // The one manager serves the game host; the providers ("lts", "sem", "goo", "agc", in
-        // that order, which is the order of every fan-out) come with the services themselves.
-        auto manager = services::GameServicesManager::getInstance();
-        if (appController) appController->gameWrapper().gameServicesAPI = manager;
-    });
-    runStep("push notifications", [] {
-        // The remote-push manager comes with the notification channels.
-    });
+    runStep("game services", [this] { gameServices(); });
+    runStep("push notifications", [] { services::PushNotificationManager::create(); });
     runStep("app started stat", [] { services::QVGameDataAPI::logStat(services::QVGameDataAPI::STAT_APP_STARTED); });
     runStep("notification channels", [this] { notificationChannels(); });
     runStep("fully initialized", [this] {
@@ -242,6 +240,26 @@ void QVGameWrapper::createAppController() {
                        }});
 }
 
+void QVGameWrapper::gameServices() {
+    // The one manager serves the game host; the providers register with it in this order,
+    // which is the order of every fan-out. A provider that fails to start is left out.
+    auto manager = services::GameServicesManager::getInstance();
+    if (appController) appController->gameWrapper().gameServicesAPI = manager;
+    auto provider = [](const char* key, const char* failure, const std::function<void()>& make) {
+        if (!setting(key)) return;
+        try {
+            make();
+        } catch (const std::exception& e) {
+            textDebug(failure);
+            rt::Trace::trace(std::string("[QVGameWrapper] ") + failure + ": " + e.what());
+        }
+    };
+    provider("lts", "Error creating LootsieService", [] { services::LootsieService::create(); });
+    provider("sem", "Error creating SessionMService", [] { services::SessionMService::create(); });
+    provider("goo", "Error creating GooglePlayGameService", [] { services::GooglePlayGameService::create(); });
+    provider("agc", "Error creating AmazonGameCircleService", [] { services::AmazonGameCircleService::create(); });
+}
+
 void QVGameWrapper::dolbyAudio() {
     rt::DolbyAudio& dolby = rt::SystemPorts::dolbyAudio();
     bool supported = false;
@@ -267,8 +285,7 @@ void QVGameWrapper::notificationChannels() {
             continue;
         }
         try {
-            // The poll-service call goes to the notification extension, which comes with the
-            // notification channels.
+            services::QVNotifyExtension().checkPollService(channel, rawContext_);
         } catch (const std::exception& e) {
             textDebug(std::string("Error creating poll service:") + e.what());
         }

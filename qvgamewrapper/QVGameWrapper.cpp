@@ -34,12 +34,17 @@
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "runtime/graphics/ImageCodec.h"
 #include "runtime/modules/ApplicationDescriptor.h"
 #include "runtime/modules/ModuleArchive.h"
 #include "runtime/modules/ModuleScope.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
+#include "services/PushNotificationManager.h"
+#include "services/QuickLaunchManager.h"
+#include "services/extensions/QVNotifyExtension.h"
+#include "services/gameservices/GameServicesManager.h"
 #include "services/net/DeviceSharedObject.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
@@ -108,6 +113,10 @@ void QVGameWrapper::resetStatics() {
     originalScreenRect = {};
     renderMode = "cpu";
     debugObserver() = nullptr;
+    services::QuickLaunchManager::reset();
+    services::PushNotificationManager::reset();
+    services::QVNotifyExtension::reset();
+    services::GameServicesManager::reset();
 }
 
 QVGameWrapper::QVGameWrapper() {
@@ -139,6 +148,14 @@ void QVGameWrapper::writeDebug(const std::string& text) {
     if (!console_) console_ = std::make_unique<DebugConsole>(*this);
     console_->write(text);
 }
+
+std::shared_ptr<rt::BitmapData> QVGameWrapper::embeddedPicture(const std::string& path) {
+    if (!instance || !instance->archive_) return nullptr;
+    std::shared_ptr<const rt::Bytes> bytes = instance->archive_->file(path);
+    return bytes ? rt::decodeImage(bytes->data(), bytes->size()) : nullptr;
+}
+
+rt::Stage* QVGameWrapper::hostStage() { return instance ? instance->stage() : nullptr; }
 
 std::shared_ptr<rt::TextField> QVGameWrapper::console() const { return console_ ? console_->field() : nullptr; }
 

@@ -9,7 +9,9 @@
 #include "runtime/graphics/Rectangle.h"
 
 namespace rt {
+class BitmapData;
 class ClassObject;
+class Stage;
 class Event;
 class ModuleArchive;
 class TextField;
@@ -79,6 +81,12 @@ public:
     using DebugObserver = std::function<void(const std::string&)>;
     static void setDebugObserver(DebugObserver observer);
 
+    // A picture among the host module's embedded files (PNG or JPEG); none when the host runs
+    // outside its module or the file is missing or no picture.
+    static std::shared_ptr<rt::BitmapData> embeddedPicture(const std::string& path);
+    // The stage the root container is on; none before start-up put it there.
+    static rt::Stage* hostStage();
+
     // Resize handler of the stage-scaling step: a debug line "<width> x <height>".
     void stageResize();
 
@@ -130,6 +138,7 @@ private:
     void gameData();
     void overlays();
     void createAppController();
+    void gameServices();
     void dolbyAudio();
     void notificationChannels();
 

@@ -3,7 +3,8 @@
 // and the clip buttons' pictures under "buttons/".
 // makeart --host <output folder> draws the host's packaged pictures instead, and
 // makeart --overlays <output folder> the pictures its overlay modules carry, and
-// makeart --rewards <output folder> those of its reward overlay modules.
+// makeart --rewards <output folder> those of its reward overlay modules, and
+// makeart --embedded <output folder> the button faces embedded in the host module.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -16,6 +17,7 @@
 #include "tools/art/Doll.h"
 #include "tools/art/DollGeometry.h"
 #include "tools/art/Scenes.h"
+#include "tools/art/ServiceButtonArt.h"
 #include "tools/art/MenuArt.h"
 #include "tools/art/MoreGamesArt.h"
 #include "tools/art/OverlayArt.h"
@@ -50,9 +52,10 @@ void writeDoll(art::AssetWriter& w) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    const bool host = mode == "--host", overlays = mode == "--overlays", rewards = mode == "--rewards";
-    if (argc != 2 && !host && !overlays && !rewards) {
-        std::fprintf(stderr, "usage: makeart [--host | --overlays | --rewards] <output folder>\n");
+    const bool host = mode == "--host", overlays = mode == "--overlays", rewards = mode == "--rewards",
+               embedded = mode == "--embedded";
+    if (argc != 2 && !host && !overlays && !rewards && !embedded) {
+        std::fprintf(stderr, "usage: makeart [--host | --overlays | --rewards | --embedded] <output folder>\n");
         return 2;
     }
     const char* folder = argv[argc - 1];
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
         art::writeOverlayArt(w);
     } else if (rewards) {
         art::writeRewardArt(w);
+    } else if (embedded) {
+        art::writeServiceButtonArt(w);
     } else if (host) {
         art::writeMoreGamesArt(w);
         art::writeAdvertArt(w);

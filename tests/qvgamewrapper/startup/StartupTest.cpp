@@ -258,6 +258,8 @@ TEST_F(Startup, StepsRunInTheirOrder) {
                            "Dolby audio supported?",
                            "debug Dolby audio is not supported",
                            "native [QVGameWrapper] Dolby audio is not supported",
+                           "debug Push is not supported or is turned off...",
+                           "native [QVGameWrapper] Push is not supported or is turned off...",
                            stat + "1",
                            "debug Creating poll service for:one",
                            "native [QVGameWrapper] Creating poll service for:one",
