@@ -73,14 +73,17 @@ struct GameServicesRun : HostRun {
         push.answer("notificationsAvailable", rt::Value(true));
     }
 
-    void play() {
+    static constexpr const char* kEverySetting =
+        "<text lang=\"ctx\">desktop</text><text lang=\"lts\">id,KEY;timer,2000</text><text lang=\"sem\">APP-1</text>"
+        "<text lang=\"goo\">lb,SVC1</text><text lang=\"agc\">achievements</text>"
+        "<text lang=\"qui\">true</text><text lang=\"not\">news;offers</text>";
+
+    // One run to the frame limit on these settings and input script; the buttons' state is
+    // noted after every frame.
+    void play(const std::string& settings = kEverySetting, const std::string& script = std::string("160 click ") + kPlay + "\n") {
         qvgamewrapper::QVGameWrapper::setDebugObserver([this](const std::string& line) { debug.push_back(line); });
-        run(write("services.xml",
-                  "<application><description><text lang=\"ctx\">desktop</text>"
-                  "<text lang=\"lts\">id,KEY;timer,2000</text><text lang=\"sem\">APP-1</text>"
-                  "<text lang=\"goo\">lb,SVC1</text><text lang=\"agc\">achievements</text>"
-                  "<text lang=\"qui\">true</text><text lang=\"not\">news;offers</text></description></application>"),
-            "", write("input.txt", std::string("160 click ") + kPlay + "\n"), kFrameLimit);
+        run(write("services.xml", "<application><description>" + settings + "</description></application>"), "",
+            write("input.txt", script), kFrameLimit);
         int steps = 0;
         bool more = true;
         while (more) {
@@ -171,6 +174,21 @@ TEST_F(GameServicesRun, WithoutAnyServiceTheGamePlaysOn) {
     EXPECT_TRUE(debugged("Push is not supported or is turned off..."));
     EXPECT_TRUE(debugged("Error creating poll service:Extension context not available."));
     EXPECT_TRUE(debugged("Fully Initialized."));
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(GameServicesRun, TheQuickLaunchOverlayAndTheLockScreenButtonOpenTheSameSettings) {
+    installFakes();
+    const std::string lockScreen = services::LockScreenExtension::EXTENSION_ID;
+    play("<text lang=\"ctx\">desktop</text><text lang=\"qui\">true</text><text lang=\"ovr\">quickLaunch</text>",
+         std::string("150 click 700 100\n") +  // the overlay's panel, left of the button
+             "152 click 1000 30\n" +         // the lock-screen button at the top right
+             "160 click " + kPlay + "\n");
+    ASSERT_TRUE(ranToTheEnd) << messages.str();
+    EXPECT_TRUE(buttons[149].at("lockScreen").onStage);
+    EXPECT_EQ(callCount(lockScreen, "showSettings"), 2u);
+    EXPECT_EQ(std::count(debug.begin(), debug.end(), "QuickLaunch onShowSettings"), 2);
+    EXPECT_FALSE(buttons[kPlayingFrame].at("lockScreen").onStage);
     EXPECT_EQ(messages.str(), "");
 }
 

@@ -84,5 +84,15 @@ TEST_F(ChannelsTest, NativeFailureIsCaughtPerChannel) {
     EXPECT_TRUE(host->fullyInitialized());
 }
 
+TEST_F(ChannelsTest, FailedStartOfTheServiceIsCaughtAndNotRepeated) {
+    auto f = poll();
+    f->fail("initExtension", "poll service refused");
+    startWith({{"ctx", "googleplay"}, {"not", "a;b"}});
+    EXPECT_TRUE(debugged(errorLine("poll service refused")));
+    EXPECT_EQ(f->callsOf("initExtension").size(), 1u);
+    EXPECT_EQ(callsOf(*f), (Strings{"initExtension", "checkPollService(b,googleplay)"}));
+    EXPECT_TRUE(host->fullyInitialized());
+}
+
 }  // namespace
 }  // namespace services::testing

@@ -101,6 +101,28 @@ TEST_F(GooglePlayTest, UnsupportedServiceIsLeftAloneButRegisters) {
     EXPECT_FALSE(services().hasAchievement("a"));
 }
 
+TEST_F(GooglePlayTest, OnlyTheBooleanTrueCountsAsSupport) {
+    struct Row {
+        const char* name;
+        std::optional<rt::Value> answer;  // none: the call fails
+        bool supported;
+    };
+    const std::vector<Row> rows = {{"true", rt::Value(true), true},      {"false", rt::Value(false), false},
+                                   {"text", rt::Value("true"), false},   {"number", rt::Value(1), false},
+                                   {"undefined", rt::Value(), false},    {"failure", std::nullopt, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto play = fake(GooglePlayGamesExtension::EXTENSION_ID);
+        if (row.answer) play->answer("isSupported", *row.answer);
+        else play->fail("isSupported", "no service");
+        start();
+        EXPECT_EQ(play->callsOf("create").size(), row.supported ? 1u : 0u);
+        EXPECT_EQ(debugged("GooglePlay Service Not Supported"), !row.supported);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GooglePlayTest, ScoreResultsReachTheGameInReportOrder) {
     auto play = googlePlay(true, true);
     start();

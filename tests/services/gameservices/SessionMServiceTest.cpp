@@ -122,6 +122,10 @@ TEST_F(SessionMTest, UnclaimedDismissalsStopSuppressionUntilAClaimOrAClick) {
     EXPECT_EQ(provider()->rewardsClosed(), 0);
     EXPECT_EQ(f->callsOf("presentActivity").back().args.at(0).toText(), "PORTAL");
     EXPECT_TRUE(services().disableAds());
+    const size_t presented = f->callsOf("presentActivity").size();
+    services().grantAchievement("win");
+    ASSERT_EQ(f->callsOf("presentActivity").size(), presented + 1);
+    EXPECT_EQ(f->callsOf("presentActivity").back().args.at(0).toText(), "ACHIEVEMENT");
 }
 
 TEST_F(SessionMTest, MainMenuPresentsAWaitingAchievementOrForcesAnInterstitial) {
