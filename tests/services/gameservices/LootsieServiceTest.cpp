@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/display/Sprite.h"
+#include "runtime/text/TextField.h"
 #include "services/extensions/LootsieExtension.h"
 #include "services/gameservices/LootsieService.h"
 #include "tests/services/HostedServicesFixture.h"
@@ -90,6 +91,26 @@ TEST_F(LootsieTest, MainMenuButtonBadgeAndStore) {
     EXPECT_EQ(lootsie().button()->badge(), "1");
     api().reportGameState("playing");
     EXPECT_FALSE(buttonOnStage());
+}
+
+TEST_F(LootsieTest, BadgeStandsInTheEmbeddedFontAtItsPlace) {
+    start();
+    const auto& button = lootsie().button()->display();
+    std::shared_ptr<rt::TextField> badge;
+    for (int i = 0; i < button->numChildren(); ++i)
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(button->getChildAt(i))) badge = field;
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->x(), 65);
+    EXPECT_EQ(badge->y(), 70);
+    EXPECT_EQ(badge->width(), 40);
+    EXPECT_FALSE(badge->selectable());
+    EXPECT_TRUE(badge->embedFonts());
+    const rt::TextFormat format = badge->defaultTextFormat();
+    EXPECT_EQ(format.font, "Cooper Black");
+    EXPECT_EQ(format.size, 20);
+    EXPECT_EQ(format.color, 0xFFFFFFu);
+    EXPECT_EQ(format.align, rt::TextAlign::Center);
+    EXPECT_EQ(badge->text(), "1");
 }
 
 TEST_F(LootsieTest, RequestsReachTheExtension) {
