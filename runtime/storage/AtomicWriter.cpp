@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -36,7 +38,14 @@ void syncFolder(const fs::path& folder) {
 }  // namespace
 
 bool AtomicWriter::isTemporaryName(const std::string& fileName) {
-    return fileName.size() > 1 && fileName[0] == '.' && fileName.find(kTempInfix) != std::string::npos;
+    // "." + target + infix + the six characters mkostemp puts in place of "XXXXXX"; a hidden file
+    // of any other form is someone's data and stays.
+    const size_t infixLength = std::strlen(kTempInfix);
+    const size_t at = fileName.rfind(kTempInfix);
+    if (fileName.size() < 2 || fileName[0] != '.' || at == std::string::npos || at == 0) return false;
+    if (fileName.size() != at + infixLength + 6) return false;
+    return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(at + infixLength), fileName.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void AtomicWriter::removeStaleTemporaries(const fs::path& folder) {

@@ -44,7 +44,10 @@ SharedObjectStore& SharedObjectStore::current() {
 void SharedObjectStore::setCurrent(std::shared_ptr<SharedObjectStore> store) { currentSlot() = std::move(store); }
 
 bool SharedObjectStore::validName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;
+    // A leading "." hides the file, as for the install-referral record ".vnxtrans"; the rest
+    // of the name must still be a name of its own.
+    const bool hidden = !name.empty() && name.front() == '.';
+    if (name.size() <= (hidden ? 1u : 0u) || name.size() > kMaxNameLength) return false;
     if (name.find("..") != std::string::npos) return false;
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||

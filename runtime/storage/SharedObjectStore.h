@@ -18,8 +18,9 @@ namespace rt {
 //     one) is moved aside unread to <name>.json.corrupt-<n> (kept as it is, never deleted), a
 //     trace line says so, and the object starts empty.
 //   - Temporary files of writes that never finished are removed when the store is created.
-//   - Names are letters, digits, ".", "-" and "_", not starting with "." and without "..";
-//     any other name is refused with a trace line and gives an object that is never written.
+//   - Names are letters, digits, ".", "-" and "_", without ".."; a leading "." (a hidden
+//     file such as ".vnxtrans.json") needs a name after it. Any other name is refused with a
+//     trace line and gives an object that is never written.
 // Opening the same name twice gives the same object while it is in use.
 class SharedObjectStore {
 public:

@@ -216,7 +216,7 @@ TEST_F(SharedObjectTest, NestingUpToTheLimitIsWrittenAndReadBack) {
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused) {
     fs::create_directories(dir / "inner");
     SharedObjectStore store(dir / "inner");
-    for (const char* name : {"../escape", "..", "a/b", "a\\b", ".hidden", "", "x..y", "sp ace", "semi;colon"}) {
+    for (const char* name : {"../escape", "..", "a/b", "a\\b", ".", "..hidden", ".a/b", "", "x..y", "sp ace", "semi;colon"}) {
         SCOPED_TRACE(name);
         TraceCapture trace;
         auto so = store.open(name);
@@ -229,8 +229,33 @@ TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused) {
     }
     EXPECT_EQ(countFiles(dir.path()), 0u);
     EXPECT_EQ(countFiles(dir / "inner"), 0u);
-    for (const char* name : {"com.sorrelby.tessaloom.sorrelbyDurerArEdovur4-save", "a_b-1", "saveString-0"})
+    for (const char* name : {"com.sorrelby.tessaloom.sorrelbyDurerArEdovur4-save", "a_b-1", "saveString-0", ".vnxtrans",
+                             ".a.tmp-123456", ".x.json.tmp-"})
         EXPECT_TRUE(SharedObjectStore::validName(name)) << name;
+}
+
+// A hidden record is stored like any other: its file survives the next store's clean-up of
+// stale temporaries and reads back, while a real stale temporary beside it goes.
+TEST_F(SharedObjectTest, AHiddenNameIsWrittenAndSurvivesTheNextStart) {
+    {
+        SharedObjectStore store(dir.path());
+        auto so = store.open(".vnxtrans");
+        EXPECT_TRUE(so->persistent());
+        so->data()->set("vnx", Value(true));
+        ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+    }
+    EXPECT_NE(dir.read(".vnxtrans.json").find("\"vnx\": true"), std::string::npos);
+    dir.write("..vnxtrans.json.tmp-Ab12Cd", "half");
+    dir.write(".notes.tmp-draft.txt", "someone's file");  // hidden, but no temporary of ours
+    TraceCapture trace;
+    SharedObjectStore store(dir.path());
+    EXPECT_FALSE(fs::exists(dir / "..vnxtrans.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(store.exists(".vnxtrans"));
+    auto so = store.open(".vnxtrans");
+    EXPECT_EQ(so->data()->get("vnx"), Value(true));
+    EXPECT_FALSE(trace.contains("could not be read")) << trace.traceText();
+    EXPECT_EQ(dir.read(".notes.tmp-draft.txt"), "someone's file");
+    EXPECT_EQ(countFiles(dir.path()), 2u);
 }
 
 TEST_F(SharedObjectTest, CrashBetweenWriteAndRenameLeavesTheOldContentWhole) {
