@@ -66,7 +66,7 @@ void QVGameWrapper::delayedStartup() {
     runStep("local notifications", [this] { localNotifications(); });
     runStep("test notification", [this] { testNotification(); });
     runStep("install referral", [] {
-        // The install-referral transmitters come with the rest of the referral extension.
+        services::ReferralExtension::run(ctx ? ctx->getPlatformName() : std::string("desktop"));
     });
     runStep("developer", [] {
         if (ctx) ctx->developer = setting("dev");

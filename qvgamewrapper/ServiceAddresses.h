@@ -26,6 +26,13 @@ public:
     static constexpr const char* kGooglePlayStore = "googlePlayStore";
     static constexpr const char* kOperaStore = "operaStore";
     static constexpr const char* kSynapsyStore = "synapsyStore";
+    // The appebee store's install-notification service (install referral).
+    static constexpr const char* kAppebee = "appebee";
+    // The publisher's coins service.
+    static constexpr const char* kCoins = "coins";
+    // The newsletter's mail address and the privacy-policy page named in the newsletter mail.
+    static constexpr const char* kNewsletterList = "newsletterList";
+    static constexpr const char* kPrivacyPolicy = "privacyPolicy";
 
     // Reads every child of the root's `services` element; surrounding blanks and closing "/"
     // are dropped. A descriptor that is not well-formed XML (or longer than
