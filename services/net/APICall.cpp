@@ -71,10 +71,10 @@ void APICall::replied(const std::string& text) {
                                                          : nlohmann::json(nlohmann::json::value_t::discarded);
     if (reply.is_discarded() || reply.is_null()) {
         rt::Trace::error("the reply to " + tracedAddress_ + (text.size() <= kMaxReplyBytes ? " is not JSON" : " is too large"));
-        failed(text.size() <= kMaxReplyBytes ? NOT_JSON : "reply is too large");
+        failed(text.size() <= kMaxReplyBytes ? notJsonError : "reply is too large");
         return;
     }
-    if (reply.is_object() && reply.contains("error")) {
+    if (reply.is_object() && reply.contains("error") && !(nullErrorIsSuccess && reply["error"].is_null())) {
         error = true;
         errorDetails = reply;
         response = nullptr;

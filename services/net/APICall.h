@@ -39,6 +39,11 @@ public:
     // By default a trace line "[APICall] Error" with the error object's "error" member.
     Handler onError;
 
+    // The coins service's rule: a reply whose "error" member is null is a success.
+    bool nullErrorIsSuccess = false;
+    // The "error" text of a reply that is not JSON (or is JSON null).
+    std::string notJsonError = NOT_JSON;
+
     nlohmann::json response;
     nlohmann::json errorDetails;
     bool responded = false;
