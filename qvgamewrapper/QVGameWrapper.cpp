@@ -46,6 +46,7 @@
 #include "services/extensions/QVNotifyExtension.h"
 #include "services/gameservices/GameServicesManager.h"
 #include "services/net/DeviceSharedObject.h"
+#include "services/apis/QVCoinsAPI.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
@@ -183,7 +184,9 @@ void QVGameWrapper::init() {
     textDebug("Orientation:" + ORIENTATION);
 
     services::TrackingManager::getInstance();
-    // The retention and sharing managers come with the player services that use them.
+    // The retention manager comes with the e-mail opt-in.
+    // The coins client has no start-up of its own: the host's coins members reach it here.
+    services::QVCoinsAPI::installSeam();
 
     showLoadingText();
     immediateStartup();
