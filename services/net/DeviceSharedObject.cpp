@@ -50,7 +50,9 @@ std::string DeviceSharedObject::effectiveId(const std::string& deviceId) {
 }
 
 std::string DeviceSharedObject::storageNameFor(const std::string& effectiveId) {
-    if (rt::SharedObjectStore::validName(effectiveId)) return effectiveId;
+    // A leading "." stays escaped, as before the storage took hidden names, so a device keeps
+    // finding the values it stored.
+    if (rt::SharedObjectStore::validName(effectiveId) && effectiveId.front() != '.') return effectiveId;
     // Letters, digits and "-" stay; every other byte becomes "_" and two hexadecimal digits.
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string name;

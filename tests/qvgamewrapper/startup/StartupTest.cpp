@@ -242,6 +242,9 @@ TEST_F(Startup, StepsRunInTheirOrder) {
                            "debug Adding variable:b with value:2",
                            "native [QVGameWrapper] Adding variable:b with value:2",
                            "notification scheduled 100",
+                           // the install referral: one device id per transmitter
+                           "referral device id asked",
+                           "referral device id asked",
                            "debug Tap to resume: true",
                            "native [QVGameWrapper] Tap to resume: true",
                            "kept awake",
