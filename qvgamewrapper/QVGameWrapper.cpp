@@ -46,6 +46,7 @@
 #include "services/extensions/QVNotifyExtension.h"
 #include "services/gameservices/GameServicesManager.h"
 #include "services/net/DeviceSharedObject.h"
+#include "services/SharingManager.h"
 #include "services/apis/QVCoinsAPI.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
@@ -185,6 +186,7 @@ void QVGameWrapper::init() {
 
     services::TrackingManager::getInstance();
     // The retention manager comes with the e-mail opt-in.
+    services::SharingManager::instance();
     // The coins client has no start-up of its own: the host's coins members reach it here.
     services::QVCoinsAPI::installSeam();
 
