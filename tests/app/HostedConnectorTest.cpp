@@ -67,10 +67,12 @@ struct HostedConnector : HostRun {
         });
         connector->install(Plexar::EXTENSION_ID);
     }
-    std::string descriptor() {
+    // The test descriptor; with `gameData` the game-data service's address.
+    std::string descriptor(bool gameData = true) {
+        const std::string services = gameData ? "<gameData>" + data->base() + "</gameData>" : "";
         return write("connector.xml", "<application><description>" + text("ctx", "googleplay") + text("gsa", "true") +
-                                          text("vnx", kVnx) + "</description><services><gameData>" + data->base() +
-                                          "</gameData></services></application>");
+                                          text("vnx", kVnx) + "</description><services>" + services +
+                                          "</services></application>");
     }
     size_t count(const Lines& lines, const std::string& line) const {
         return std::count(lines.begin(), lines.end(), line);
@@ -151,9 +153,10 @@ struct HostedConnectorRewards : HostedConnector {
         if (savedFolders) rt::AppFolders::setCurrent(*savedFolders);
         RewardTestGame::uninstall();
     }
-    // The host on the test descriptor, run until the game is bound and its platform sent.
+    // The host on the test descriptor, run until the game is bound and its platform sent. The
+    // run is cut short, so no game-data request may still be under way at its end.
     void start() {
-        run(descriptor());
+        run(descriptor(false));
         ASSERT_TRUE(framesUntil([] {
             const auto& m = RewardTestGame::messages();
             return std::find(m.begin(), m.end(), "qvSetPlatform") != m.end();
