@@ -43,6 +43,7 @@
 #include "runtime/text/TextField.h"
 #include "services/PushNotificationManager.h"
 #include "services/QuickLaunchManager.h"
+#include "services/RetentionManager.h"
 #include "services/extensions/QVNotifyExtension.h"
 #include "services/gameservices/GameServicesManager.h"
 #include "services/net/DeviceSharedObject.h"
@@ -185,7 +186,7 @@ void QVGameWrapper::init() {
     textDebug("Orientation:" + ORIENTATION);
 
     services::TrackingManager::getInstance();
-    // The retention manager comes with the e-mail opt-in.
+    services::RetentionManager::create();
     services::SharingManager::instance();
     // The coins client has no start-up of its own: the host's coins members reach it here.
     services::QVCoinsAPI::installSeam();

@@ -4,7 +4,8 @@
 // makeart --host <output folder> draws the host's packaged pictures instead, and
 // makeart --overlays <output folder> the pictures its overlay modules carry, and
 // makeart --rewards <output folder> those of its reward overlay modules, and
-// makeart --embedded <output folder> the button faces embedded in the host module.
+// makeart --embedded <output folder> the button faces embedded in the host module, and
+// makeart --newsletter <output folder> the e-mail button and the sign-up overlays' pictures.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -20,6 +21,7 @@
 #include "tools/art/ServiceButtonArt.h"
 #include "tools/art/MenuArt.h"
 #include "tools/art/MoreGamesArt.h"
+#include "tools/art/NewsletterArt.h"
 #include "tools/art/OverlayArt.h"
 #include "tools/art/RewardArt.h"
 
@@ -53,9 +55,9 @@ void writeDoll(art::AssetWriter& w) {
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     const bool host = mode == "--host", overlays = mode == "--overlays", rewards = mode == "--rewards",
-               embedded = mode == "--embedded";
-    if (argc != 2 && !host && !overlays && !rewards && !embedded) {
-        std::fprintf(stderr, "usage: makeart [--host | --overlays | --rewards | --embedded] <output folder>\n");
+               embedded = mode == "--embedded", newsletter = mode == "--newsletter";
+    if (argc != 2 && !host && !overlays && !rewards && !embedded && !newsletter) {
+        std::fprintf(stderr, "usage: makeart [--host | --overlays | --rewards | --embedded | --newsletter] <output folder>\n");
         return 2;
     }
     const char* folder = argv[argc - 1];
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
         art::writeRewardArt(w);
     } else if (embedded) {
         art::writeServiceButtonArt(w);
+    } else if (newsletter) {
+        art::writeNewsletterArt(w);
     } else if (host) {
         art::writeMoreGamesArt(w);
         art::writeAdvertArt(w);
