@@ -5,8 +5,8 @@
 
 namespace qvgamewrapper::seams {
 
-// The player-retention features (e-mail opt-in and the like) as the game-state fan-out meets
-// them.
+// The player-retention features (the e-mail opt-in) as the game-state fan-out and the
+// interstitial manager meet them; start-up installs the retention manager's entry here.
 class IRetentionManager {
 public:
     virtual ~IRetentionManager() = default;

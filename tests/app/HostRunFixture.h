@@ -21,6 +21,7 @@
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/modules/ApplicationDescriptor.h"
 #include "runtime/system/NativeApplication.h"
+#include "services/RetentionManager.h"
 #include "services/apis/QVGameDataAPI.h"
 #include "services/extensions/ReferralExtension.h"
 #include "services/tracking/TrackingManager.h"
@@ -78,6 +79,7 @@ inline void resetHost() {
     services::ReferralExtension::reset();
     services::QVGameDataAPI::reset();
     services::TrackingManager::reset();
+    services::RetentionManager::reset();
     rt::ApplicationDescriptor::reset();
 }
 
