@@ -8,6 +8,19 @@ namespace adservices {
 
 using qvgamewrapper::QVGameWrapper;
 
+namespace {
+std::vector<std::shared_ptr<AdNetworkBase>>& kept() {
+    static std::vector<std::shared_ptr<AdNetworkBase>> adapters;
+    return adapters;
+}
+}  // namespace
+
+void AdNetworkBase::releaseKept() {
+    // Moved out first: an adapter's destructor may reach the list again.
+    auto adapters = std::move(kept());
+    kept().clear();
+}
+
 AdNetworkBase::AdNetworkBase(std::string name) : networkName(std::move(name)) {
     QVGameWrapper::textDebug("Created Ad Provider:" + networkName);
 }
@@ -28,7 +41,15 @@ void AdNetworkBase::joinRewardManager() {
     });
 }
 
+void AdNetworkBase::joinRewardManagerNow() {
+    auto self = self_.lock();
+    if (!self) return;
+    if (auto manager = QVGameWrapper::rewardAdManager) manager->includeAdProvider(self);
+}
+
 void AdNetworkBase::registerWithManagers(const std::shared_ptr<AdNetworkBase>& self) {
+    self_ = self;
+    if (keepAlive_) kept().push_back(self);
     auto joins = std::move(joins_);
     joins_.clear();
     for (auto& join : joins) join(self);

@@ -44,6 +44,9 @@ public:
     virtual void pause() {}
     virtual void resume() {}
 
+    // Lets go of the adapters kept by keepAlive() (a new start-up, tests).
+    static void releaseKept();
+
     // The name the managers match against the server's weights and their own lists.
     std::string networkName;
     // Raised by adapters that offer rewarded videos; no manager reads it.
@@ -57,11 +60,19 @@ protected:
     // manager (QVGameWrapper's statics at that moment).
     void joinInterstitialManager();
     void joinRewardManager();
+    // Joins the rewarded-video manager of this moment at once: for adapters that join only
+    // once their network is set up, after construction. Nothing before create() has finished.
+    void joinRewardManagerNow();
+    // Asked from the constructor of an adapter that joins later: nothing else holds it while
+    // it waits, so it is kept for the life of the application (until releaseKept()).
+    void keepAlive() { keepAlive_ = true; }
 
 private:
     void registerWithManagers(const std::shared_ptr<AdNetworkBase>& self);
 
     std::vector<std::function<void(const std::shared_ptr<AdNetworkBase>&)>> joins_;
+    std::weak_ptr<AdNetworkBase> self_;
+    bool keepAlive_ = false;
 };
 
 }  // namespace adservices

@@ -147,6 +147,8 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
 
     services_ = std::make_unique<AppServices>(options_, *loop_, *clock_, messages_);
     root_ = startRootModule(options_, *stage_, *loop_, messages_, [this] { rootFailed_ = true; });
+    // The desktop is launched once, with no arguments passed on to the application.
+    app->invoke({});
 
     if (options_.frames)
         frameLimit_ = *options_.frames;

@@ -5,21 +5,26 @@
 #include <utility>
 
 #include "adservices/AdBudizAd.h"
+#include "adservices/AdColonyAd.h"
 #include "adservices/AdMobAd.h"
 #include "adservices/AppNextAd.h"
 #include "adservices/AppSponsorAd.h"
+#include "adservices/ApplovinAd.h"
 #include "adservices/ChartBoostAd.h"
 #include "adservices/FuseBoxAd.h"
 #include "adservices/GameHouseAd.h"
 #include "adservices/HeyzapAd.h"
 #include "adservices/HualeAd.h"
+#include "adservices/HyprMX.h"
 #include "adservices/InterstitialAdManager.h"
 #include "adservices/LoopMeAd.h"
 #include "adservices/MediaBrixAd.h"
 #include "adservices/MoPubPostitialAd.h"
 #include "adservices/MobileCoreAd.h"
 #include "adservices/RewardAdManager.h"
+#include "adservices/SupersonicAd.h"
 #include "adservices/TestRewardVideoAd.h"
+#include "adservices/VungleAd.h"
 #include "adservices/XplodeAd.h"
 #include "adservices/airconnector/InterstitialAdManagerPlexar.h"
 #include "adservices/airconnector/NullAdManagers.h"
@@ -90,6 +95,9 @@ void createAdapter(const AdNetwork& network) {
     if (key == "pmp") MoPubPostitialAd::start();
     else if (key == "adm") AdNetworkBase::create<AdMobAd>();
     else if (key == "mbr") AdNetworkBase::create<MediaBrixAd>()->init();
+    else if (key == "adc") AdNetworkBase::create<AdColonyAd>();
+    else if (key == "hyp") AdNetworkBase::create<HyprMX>();
+    else if (key == "ssa") AdNetworkBase::create<SupersonicAd>();
     else if (key == "aps") AdNetworkBase::create<AppSponsorAd>();
     else if (key == "apn") AdNetworkBase::create<AppNextAd>();
     else if (key == "loo") AdNetworkBase::create<LoopMeAd>();
@@ -99,6 +107,8 @@ void createAdapter(const AdNetwork& network) {
     else if (key == "adb") AdNetworkBase::create<AdBudizAd>();
     else if (key == "fus") AdNetworkBase::create<FuseBoxAd>();
     else if (key == "gho") AdNetworkBase::create<GameHouseAd>();
+    else if (key == "vun") AdNetworkBase::create<VungleAd>();
+    else if (key == "lov") AdNetworkBase::create<ApplovinAd>();
     else if (key == "cbi") AdNetworkBase::create<ChartBoostAd>();
     else if (key == "zap") AdNetworkBase::create<HeyzapAd>();
     else if (key == "mco") AdNetworkBase::create<MobileCoreAd>();
@@ -109,6 +119,7 @@ void QVGameWrapper::resetStatics() {
     instance = nullptr;
     ctx.reset();
     appController.reset();
+    adservices::AdNetworkBase::releaseKept();
     interstitialAdManager.reset();
     rewardAdManager.reset();
     adservices::airconnector::Plexar::reset();

@@ -13,6 +13,12 @@ public:
     bool isSupported() { return installed() && call("isSupported").toBoolean(); }
     void init(const std::string& id) { call("init", id); }
     void loadInterstitial(const std::string& id) { call("loadInterstitial", id, true); }
+
+    // The system advertising id, answered by the status report ADVERTISING_ID_LOADED whose
+    // level is the id: "" when the system has none, "limited" when the player opted out of
+    // ad tracking.
+    static constexpr const char* ADVERTISING_ID_LOADED = "advertisingIdLoaded";
+    void loadAdvertisingId() { call("loadAdvertisingId"); }
 };
 
 class AppSponsorExtension final : public VendorExtension {

@@ -72,6 +72,11 @@ bool NativeApplication::requestClose() {
     return true;
 }
 
+void NativeApplication::invoke(ValueList arguments) {
+    InvokeEvent event(std::move(arguments));
+    dispatchEvent(event);
+}
+
 void NativeApplication::setSystemIdleMode(const std::string& mode) {
     if (mode != NORMAL && mode != KEEP_AWAKE) return;
     idleMode_ = mode;

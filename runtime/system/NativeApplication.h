@@ -2,10 +2,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "runtime/dynamic/Value.h"
+#include "runtime/events/Event.h"
 #include "runtime/events/EventDispatcher.h"
 
 namespace rt {
+
+// A launch or re-launch of the application, with the arguments it was given.
+class InvokeEvent : public Event {
+public:
+    static constexpr const char* INVOKE = "invoke";
+    explicit InvokeEvent(ValueList arguments) : Event(INVOKE), arguments(std::move(arguments)) {}
+    ValueList arguments;
+};
 
 // The running application as the operating system sees it: focus, the device keys, exit,
 // the idle mode and the first window. One instance per application (instance()); the
@@ -16,7 +27,8 @@ namespace rt {
 //   - Event::ACTIVATE / Event::DEACTIVATE on focus changes, broadcast so that every
 //     dispatcher listening for them (the stage included) hears them, this object too;
 //   - KeyboardEvent::KEY_DOWN for keys sent through keyDown/backKey, on this object;
-//   - Event::EXITING before the application ends, on this object.
+//   - Event::EXITING before the application ends, on this object;
+//   - InvokeEvent::INVOKE for each launch of the application, on this object.
 class NativeApplication : public EventDispatcher {
 public:
     static constexpr const char* NORMAL = "normal";
@@ -62,6 +74,10 @@ public:
     bool exiting() const { return exited_; }
     int exitCode() const { return exitCode_; }
     void setExitHandler(ExitHandler fn) { exitHandler_ = std::move(fn); }
+
+    // The application was launched (again) with these arguments: dispatches an InvokeEvent.
+    // The backends call it once at start; any later launch may bring other arguments.
+    void invoke(ValueList arguments);
 
     // "normal" or "keepAwake"; other texts are ignored.
     void setSystemIdleMode(const std::string& mode);

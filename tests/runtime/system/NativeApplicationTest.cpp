@@ -145,6 +145,24 @@ TEST_F(NativeApplicationTest, FirstWindowSizeResizesTheOpenWindowUntilTheFirstFr
     EXPECT_EQ(resized, (std::vector<NativeApplication::WindowSize>{{800, 480}}));
 }
 
+TEST_F(NativeApplicationTest, EachInvokeCarriesItsLaunchArgumentsInOrder) {
+    std::vector<std::vector<std::string>> heard;
+    app->addEventListener(InvokeEvent::INVOKE, [&](Event& e) {
+        auto* invoke = e.as<InvokeEvent>();
+        ASSERT_NE(invoke, nullptr);
+        EXPECT_EQ(invoke->target(), app.get());
+        EXPECT_FALSE(invoke->bubbles());
+        std::vector<std::string> texts;
+        for (const auto& argument : invoke->arguments) texts.push_back(argument.toText());
+        heard.push_back(texts);
+    });
+    app->invoke({});
+    app->invoke({Value("onOfferCompleted"), Value(7)});
+    EXPECT_EQ(heard, (std::vector<std::vector<std::string>>{{}, {"onOfferCompleted", "7"}}));
+    // Invokes are no focus or exit events.
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(NativeApplicationTest, OrientationFromTheStageShape) {
     struct Case {
         double w, h;
