@@ -145,6 +145,19 @@ TEST_F(AppFixture, TheBackKeyEndsTheRunEarly) {
     EXPECT_EQ(app.loop().frameCount(), 2u);
 }
 
+TEST_F(AppFixture, TheDesktopIsLaunchedOnceWithNoArguments) {
+    std::vector<size_t> launches;  // the number of arguments of each launch
+    rt::NativeApplication::instance()->addEventListener(rt::InvokeEvent::INVOKE, [&](rt::Event& e) {
+        if (auto* invoke = e.as<rt::InvokeEvent>()) launches.push_back(invoke->arguments.size());
+    });
+    AppOptions o;
+    o.headless = true;
+    o.frames = 3;
+    AppRunner app(o, messages);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(launches, (std::vector<size_t>{0}));
+}
+
 // The executable itself, as a separate process.
 using apptest::runWobbleton;
 
