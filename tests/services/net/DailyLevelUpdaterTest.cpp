@@ -319,6 +319,8 @@ TEST_F(DailyLevelUpdaterTest, TheBarShowsTheMeanProgressOfTheLoaders) {
     EXPECT_EQ(completions, 0);
     server.release("/daily_level/murn/one.xml");
     server.release("/daily_level/murn/two.xml");
+    EXPECT_TRUE(rt::test::pumpUntil(runtime.loop, [&] { return completions == 1; }));
+    settle();
 }
 
 TEST(DailyLevelFileLoader, ProgressFromTheTotalOrElseTheListedSize) {
