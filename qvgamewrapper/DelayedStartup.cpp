@@ -9,6 +9,7 @@
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/GameConfig.h"
 #include "qvgamewrapper/GameWrapper.h"
+#include "qvgamewrapper/MultiAppController.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/SettingNumber.h"
 #include "qvgamewrapper/SingleAppController.h"
@@ -224,10 +225,12 @@ void QVGameWrapper::overlays() {
 void QVGameWrapper::createAppController() {
     rt::Stage* s = stage();
     if (!s) return;
-    // "multi" asks for the combo picker, which this application does not have yet: the single
-    // game runs instead.
-    if (settingIs("mod", "multi")) textDebug("combo picker not available");
-    auto controller = std::make_shared<SingleAppController>(*s, originalScreenRect, ctx);
+    // "multi" puts the combo picker in front of the games; otherwise the one packaged game runs.
+    std::shared_ptr<AppController> controller;
+    if (settingIs("mod", "multi"))
+        controller = std::make_shared<MultiAppController>(*s, originalScreenRect, ctx);
+    else
+        controller = std::make_shared<SingleAppController>(*s, originalScreenRect, ctx);
     appController = controller;
     // The device shared object's reports reach the game host from now on, and one that came
     // in the first second is delivered now.
