@@ -5,7 +5,8 @@
 // makeart --overlays <output folder> the pictures its overlay modules carry, and
 // makeart --rewards <output folder> those of its reward overlay modules, and
 // makeart --embedded <output folder> the button faces embedded in the host module, and
-// makeart --newsletter <output folder> the e-mail button and the sign-up overlays' pictures.
+// makeart --newsletter <output folder> the e-mail button and the sign-up overlays' pictures, and
+// makeart --picker <output folder> the pictures of the combo picker module.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -23,6 +24,7 @@
 #include "tools/art/MoreGamesArt.h"
 #include "tools/art/NewsletterArt.h"
 #include "tools/art/OverlayArt.h"
+#include "tools/art/PickerArt.h"
 #include "tools/art/RewardArt.h"
 
 namespace {
@@ -55,9 +57,11 @@ void writeDoll(art::AssetWriter& w) {
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     const bool host = mode == "--host", overlays = mode == "--overlays", rewards = mode == "--rewards",
-               embedded = mode == "--embedded", newsletter = mode == "--newsletter";
-    if (argc != 2 && !host && !overlays && !rewards && !embedded && !newsletter) {
-        std::fprintf(stderr, "usage: makeart [--host | --overlays | --rewards | --embedded | --newsletter] <output folder>\n");
+               embedded = mode == "--embedded", newsletter = mode == "--newsletter", picker = mode == "--picker";
+    if (argc != 2 && !host && !overlays && !rewards && !embedded && !newsletter && !picker) {
+        std::fprintf(stderr,
+                     "usage: makeart [--host | --overlays | --rewards | --embedded | --newsletter | --picker] "
+                     "<output folder>\n");
         return 2;
     }
     const char* folder = argv[argc - 1];
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
         art::writeOverlayArt(w);
     } else if (rewards) {
         art::writeRewardArt(w);
+    } else if (picker) {
+        art::writePickerArt(w);
     } else if (embedded) {
         art::writeServiceButtonArt(w);
     } else if (newsletter) {
