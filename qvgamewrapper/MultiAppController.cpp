@@ -115,6 +115,8 @@ MultiAppController::~MultiAppController() {
         rt::LoaderInfo& info = *comboPickerLoader_->contentLoaderInfo();
         for (auto& [type, handle] : loaderListening_) info.removeEventListener(type, handle);
         if (comboPickerLoader_->parent()) comboPickerLoader_->parent()->removeChild(comboPickerLoader_.get());
+        // Nothing uses the picker once its controller is gone.
+        comboPickerLoader_->unloadAndStop();
     }
     shutDownAd();
 }

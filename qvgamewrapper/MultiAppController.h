@@ -25,7 +25,7 @@ class ICommand;
 // buttons, making the house advert box, the news view and the player-name field. A load-game
 // button starts a game through the game host and hides the picker; when the game quits it is
 // shut down and the picker comes back instead of the application ending.
-class MultiAppController final : public AppController {
+class MultiAppController : public AppController {
 public:
     static constexpr double START_DELAY_MS = 500;
     static constexpr const char* PICKER_FILE = "combopicker.mod";
