@@ -11,6 +11,7 @@
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/LocalLoader.h"
+#include "qvgamewrapper/MultiAppController.h"
 #include "qvgamewrapper/SingleAppController.h"
 #include "qvgamewrapper/WrapperAPI.h"
 #include "runtime/dynamic/DynamicObject.h"
@@ -136,20 +137,23 @@ TEST_F(Startup, AnOfflineReportOfTheFirstSecondReachesTheGameHostOnce) {
     EXPECT_TRUE(controller->gameWrapper().wrapperAPI().dsoReady);
 }
 
-TEST_F(Startup, TheComboPickerIsNotThereSoMultiRunsTheSingleGame) {
+TEST_F(Startup, MultiMakesTheComboPickerControllerAndAnythingElseTheSingleGame) {
     struct Case {
         const char* mod;
-        bool noted;
+        bool combo;
     } cases[] = {{"multi", true}, {"Multi", false}, {"single", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mod);
         TearDown();
         SetUp();
         startAndFinish(text("mod", c.mod));
-        EXPECT_EQ(logged("debug combo picker not available"), c.noted);
-        EXPECT_EQ(services::QVGameDataAPI::comboGame(), c.noted) << "the game-data client is told of a combo";
-        EXPECT_TRUE(std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController));
-        EXPECT_TRUE(logged("debug Loading game:game.mod"));
+        EXPECT_EQ(services::QVGameDataAPI::comboGame(), c.combo) << "the game-data client is told of a combo";
+        EXPECT_EQ(std::dynamic_pointer_cast<MultiAppController>(QVGameWrapper::appController) != nullptr, c.combo);
+        EXPECT_EQ(std::dynamic_pointer_cast<SingleAppController>(QVGameWrapper::appController) != nullptr, !c.combo);
+        // The picker waits before it loads; the single game loads at once.
+        EXPECT_EQ(logged("debug starting wait timer"), c.combo);
+        EXPECT_EQ(logged("debug Loading game:game.mod"), !c.combo);
+        EXPECT_FALSE(logged("debug combo picker not available"));
     }
 }
 
