@@ -17,6 +17,12 @@ EventLoop::EventLoop(Clock& clock)
     : clock_(clock), ownRandom_(std::make_unique<DefaultRandom>(kDefaultSeed)), random_(ownRandom_.get()) {}
 
 EventLoop::~EventLoop() {
+    // A held object may release itself (or hold another) while it is destroyed: free them from
+    // a map of their own.
+    auto held = std::move(held_);
+    held_.clear();
+    held.clear();
+    held_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -65,6 +71,20 @@ EventLoop::Id EventLoop::addPoller(Callback fn) {
 }
 
 void EventLoop::removePoller(Id id) { removeEntry(pollers_, id); }
+
+EventLoop::Id EventLoop::hold(std::shared_ptr<const void> object) {
+    const Id id = nextId_++;
+    held_.emplace(id, std::move(object));
+    return id;
+}
+
+void EventLoop::release(Id id) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    // Destroy outside the map: the object's destructor may hold or release.
+    auto object = std::move(it->second);
+    held_.erase(it);
+}
 
 void EventLoop::removeEntry(EntryList& entries, Id id) {
     for (auto& e : entries)

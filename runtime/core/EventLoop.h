@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/Clock.h"
@@ -60,6 +61,13 @@ public:
     Id addPoller(Callback fn);
     void removePoller(Id id);
 
+    // Keeps an object alive until it is released or the loop is destroyed. Work that waits for
+    // an outside reply holds itself here, so whatever is still in flight when the run ends is
+    // freed with the loop instead of keeping itself alive for ever.
+    Id hold(std::shared_ptr<const void> object);
+    void release(Id id);
+    size_t heldCount() const { return held_.size(); }
+
     void setRenderHook(Callback fn) { render_ = std::move(fn); }
 
     // Runs one frame.
@@ -109,6 +117,7 @@ private:
     EntryList frameListeners_;
     EntryList pollers_;
     EntryList posted_;
+    std::unordered_map<Id, std::shared_ptr<const void>> held_;
     Callback render_;
     uint64_t frames_ = 0;
     bool stopRequested_ = false;

@@ -1,5 +1,7 @@
 #include "services/net/APICall.h"
 
+#include <utility>
+
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/net/Query.h"
@@ -49,7 +51,7 @@ void APICall::send(const std::string& baseAddress, const std::string& call, cons
             failed(NO_ADDRESS);
         return;
     }
-    self_ = shared_from_this();
+    if (rt::EventLoop* loop = rt::EventLoop::current()) holdId_ = loop->hold(shared_from_this());
     rt::Trace::trace("[APICall] " + tracedAddress_);
     loader_ = std::make_shared<rt::URLLoader>();
     loader_->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) {
@@ -100,9 +102,12 @@ void APICall::failed(const std::string& text) {
 }
 
 void APICall::finish() {
-    auto keep = std::move(self_);
-    if (!keep) return;
-    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->post([keep] {});
+    const uint64_t id = std::exchange(holdId_, 0);
+    if (id == 0) return;
+    // Let go once the loader's event is over, not from inside it.
+    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->post([id] {
+        if (rt::EventLoop* current = rt::EventLoop::current()) current->release(id);
+    });
 }
 
 }  // namespace services

@@ -23,8 +23,8 @@ struct APIField {
 // (whatever its value, null included) is a failure, anything else that is JSON (and not null)
 // a success. A reply that is not JSON, a transport error (an HTTP error status included) and an
 // empty base address are failures whose details are {"error": text}; an empty base address sends
-// nothing and fails on a later frame, as a refused connection would. The request keeps itself
-// alive until its outcome has been handed on; nothing is retried.
+// nothing and fails on a later frame, as a refused connection would. The request is held by the
+// event loop until its outcome has been handed on (or the loop ends); nothing is retried.
 class APICall : public std::enable_shared_from_this<APICall> {
 public:
     using Handler = std::function<void(const nlohmann::json&)>;
@@ -66,7 +66,7 @@ private:
     // Lets go of the request once the loader's event is over.
     void finish();
 
-    std::shared_ptr<APICall> self_;
+    uint64_t holdId_ = 0;
     std::shared_ptr<rt::URLLoader> loader_;
     std::string address_;
     std::string tracedAddress_;

@@ -123,6 +123,38 @@ TEST_F(LoopFixture, KilledOwnerLeavesNothingRunning) {
     EXPECT_EQ(loop.activeFrameListeners(mod), 0u);
 }
 
+// Held objects live until released (or until the loop goes), and one that holds or releases
+// from its own destructor does not upset the loop.
+TEST(EventLoopHold, ObjectsLiveUntilReleasedOrUntilTheLoopEnds) {
+    ManualClock clock;
+    auto loop = std::make_unique<EventLoop>(clock);
+    auto released = std::make_shared<int>(1);
+    auto kept = std::make_shared<int>(2);
+    std::weak_ptr<int> releasedWeak = released, keptWeak = kept;
+    const EventLoop::Id first = loop->hold(std::move(released));
+    loop->hold(std::move(kept));
+    EXPECT_EQ(loop->heldCount(), 2u);
+    EXPECT_FALSE(releasedWeak.expired());
+
+    loop->release(first);
+    loop->release(first);  // a second release is nothing
+    EXPECT_TRUE(releasedWeak.expired());
+    EXPECT_FALSE(keptWeak.expired());
+
+    struct ReleasesItself {
+        EventLoop* loop;
+        EventLoop::Id* id;
+        ~ReleasesItself() {
+            loop->release(*id);
+            loop->hold(std::make_shared<int>(3));
+        }
+    };
+    EventLoop::Id selfId = 0;
+    selfId = loop->hold(std::make_shared<ReleasesItself>(ReleasesItself{loop.get(), &selfId}));
+    loop.reset();
+    EXPECT_TRUE(keptWeak.expired());
+}
+
 TEST(ManualClockTest, ReportsLocalTimeFromItsStart) {
     ManualClock clock;
     clock.setLocalStart({2014, 3, 5, 10, 30, 0, 0});

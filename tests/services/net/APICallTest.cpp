@@ -91,5 +91,39 @@ TEST(APICall, AClientDestroyedBeforeTheReplyEndsTheCallAndLetsItGo) {
     EXPECT_TRUE(weak.expired());
 }
 
+// A call still waiting for its reply when the loop it was sent from ends is freed with that
+// loop (it is not kept alive for ever by its own loader); the transfer is cancelled with it.
+// The client runs on a loop of its own here, so it can outlive the call's loop.
+TEST(APICall, ACallStillWaitingWhenItsLoopEndsIsFreedWithIt) {
+    SilentServer server;
+    rt::ManualClock clock;
+    rt::EventLoop clientLoop(clock);
+    auto client = std::make_unique<rt::HttpClient>(clientLoop);
+    rt::HttpClient::setCurrent(client.get());
+    auto loop = std::make_unique<rt::EventLoop>(clock);
+    rt::EventLoop::setCurrent(loop.get());
+
+    std::weak_ptr<APICall> weak;
+    bool heard = false;
+    {
+        auto call = std::make_shared<APICall>();
+        call->onError = [&](const nlohmann::json&) { heard = true; };
+        call->send(server.base(), "logStat", {{"stat", "1"}});
+        weak = call;
+    }
+    for (int i = 0; i < 20'000 && server.received() == 0; ++i) {
+        clientLoop.runFrame();
+        ::poll(nullptr, 0, 1);  // the server answers on its own thread
+    }
+    ASSERT_EQ(server.received(), 1) << "the request reached the server";
+    EXPECT_FALSE(weak.expired()) << "the call waits for its reply";
+
+    loop.reset();
+    EXPECT_EQ(rt::EventLoop::current(), nullptr);
+    EXPECT_TRUE(weak.expired());
+    client.reset();
+    EXPECT_FALSE(heard) << "a freed call hears nothing";
+}
+
 }  // namespace
 }  // namespace services
