@@ -105,11 +105,16 @@ void DailyLevelUpdater::listArrived(const std::string& text) {
             const std::string listed = file.attribute("name").value();
             const std::string md5 = file.attribute("md5").value();
             std::optional<std::string> name = rt::SafePath::normalise(listed);
-            if (!name || !options_.storage->resolve(*name)) {
+            std::optional<std::filesystem::path> path = name ? options_.storage->resolve(*name) : std::nullopt;
+            if (!path) {
                 trace("Refused file name " + listed);
                 continue;
             }
-            const std::string stored = options_.storage->readText(*name + ".md5").value_or("");
+            // The tag lies beside the checked path, in the same folder.
+            path->concat(".md5");
+            const auto tag = rt::FileStore::readFile(*path, nullptr, kMaxTagBytes);
+            // A missing tag file counts as the empty text.
+            const std::string stored = tag ? std::string(tag->begin(), tag->end()) : std::string();
             if (stored == md5) continue;
             auto loader = std::make_shared<DailyLevelFileLoader>(*name, md5, sizeOf(file.attribute("size").value()),
                                                                  options_.storage);

@@ -40,6 +40,8 @@ class DailyLevelUpdater : public std::enable_shared_from_this<DailyLevelUpdater>
 public:
     // Entries beyond this many in one list are left out with a trace line.
     static constexpr size_t kMaxListEntries = 5000;
+    // A tag file longer than this counts as no tag (the file is fetched again).
+    static constexpr uint64_t kMaxTagBytes = 1024;
 
     using Options = DailyLevelUpdaterOptions;
 
