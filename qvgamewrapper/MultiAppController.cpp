@@ -31,6 +31,7 @@
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/TextField.h"
 #include "services/apis/QVGameDataAPI.h"
+#include "services/net/DailyLevelUpdater.h"
 #include "services/wrappertools/ZEMO.h"
 
 #ifndef WOB_PICKER_REVEAL_CODE
@@ -97,13 +98,17 @@ MultiAppController::MultiAppController(rt::Stage& stage, const rt::Rectangle& sc
                                        std::shared_ptr<AppContext> context)
     : AppController(stage, screenRect, std::move(context)),
       waitTimer_(START_DELAY_MS, rt::Timer::Mode::OneShot, [this] {
-          if (ALSettings::getSetting("dup") && dailyLevelDownload()) {
+          if (ALSettings::getSetting("dup")) {
               auto stage = stage_.lock();
               if (!stage) return;
               std::weak_ptr<int> alive = pickerAlive_;
-              dailyLevelDownload()(*stage, DAILY_LEVEL_GAME, [this, alive] {
+              std::function<void()> done = [this, alive] {
                   if (!alive.expired()) startItUp();
-              });
+              };
+              if (dailyLevelDownload())
+                  dailyLevelDownload()(*stage, DAILY_LEVEL_GAME, std::move(done));
+              else
+                  services::DailyLevelUpdater::start(*stage, DAILY_LEVEL_GAME, std::move(done));
               return;
           }
           startItUp();

@@ -46,7 +46,7 @@ public:
     static const std::string& revealCode();
 
     // Runs the daily-level download for a game name and calls `done` exactly once however it
-    // ends. Start-up installs the real download; without one the picker starts at once.
+    // ends: services::DailyLevelUpdater unless another is set (tests script their own).
     using DailyLevelDownload = std::function<void(rt::Stage& stage, const std::string& game, std::function<void()> done)>;
     static void setDailyLevelDownload(DailyLevelDownload download);
 

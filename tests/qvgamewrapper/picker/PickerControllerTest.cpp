@@ -14,6 +14,7 @@
 #include "runtime/text/TextField.h"
 #include "services/wrappertools/ZEMO.h"
 #include "tests/qvgamewrapper/houseads/AdServer.h"
+#include "tests/services/apis/GameDataServer.h"
 #include "tests/qvgamewrapper/picker/PickerFixture.h"
 
 namespace qvgamewrapper::testing {
@@ -303,6 +304,24 @@ TEST_F(PickerController, WithDupTheDownloadForMurnRunsFirstAndThePickerStartsWha
     load();
     EXPECT_TRUE(plain.comboPicker());
     EXPECT_TRUE(transcript().empty());
+}
+
+TEST_F(PickerController, ADailyLevelListThatCannotBeFetchedStillEndsInThePicker) {
+    rt::HttpClient client{loop};
+    rt::HttpClient::setCurrent(&client);
+    settings({{"dup", "1"}});
+    ServiceAddresses::load("<application><services><gameData>" + services::testing::GameDataServer::refusedBase() +
+                           "</gameData></services></application>");
+    writePicker(pickerDocument(clip("first", 0, 0, "Empty")));
+    Picker& c = startPicker();
+    advance(500);
+    for (int i = 0; i < 5000 && !c.comboPicker(); ++i) {
+        loop.runFrame();
+        ::poll(nullptr, 0, 1);
+    }
+    EXPECT_TRUE(c.comboPicker());
+    dropController();
+    rt::HttpClient::setCurrent(nullptr);
 }
 
 }  // namespace
