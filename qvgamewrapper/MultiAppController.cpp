@@ -116,6 +116,8 @@ MultiAppController::MultiAppController(rt::Stage& stage, const rt::Rectangle& sc
 
 MultiAppController::~MultiAppController() {
     pickerAlive_.reset();
+    if (auto stage = stage_.lock(); stage && stagePressListener_)
+        stage->removeEventListener(rt::MouseEvent::MOUSE_DOWN, stagePressListener_);
     if (comboPickerLoader_) {
         rt::LoaderInfo& info = *comboPickerLoader_->contentLoaderInfo();
         for (auto& [type, handle] : loaderListening_) info.removeEventListener(type, handle);
@@ -404,6 +406,17 @@ void MultiAppController::setUpPlayerNameField(const std::shared_ptr<rt::TextFiel
     field->addEventListener(rt::FocusEvent::FOCUS_OUT, [this, alive](rt::Event&) {
         if (!alive.expired()) playerNameLeft();
     });
+    // A press anywhere else ends the editing, as it does on a device; the runtime's stage keeps
+    // the focus where nothing else takes it.
+    auto stage = stage_.lock();
+    if (stage && !stagePressListener_) {
+        stagePressListener_ = stage->addEventListener(rt::MouseEvent::MOUSE_DOWN, [this, alive](rt::Event& e) {
+            if (alive.expired() || !playerNameField_) return;
+            auto stage = stage_.lock();
+            if (stage && stage->focus() == playerNameField_ && e.target() != playerNameField_.get())
+                stage->setFocus(nullptr);
+        });
+    }
 }
 
 void MultiAppController::setUpDeviceIdField(const std::shared_ptr<rt::TextField>& field) {

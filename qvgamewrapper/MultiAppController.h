@@ -116,6 +116,7 @@ private:
     std::shared_ptr<rt::TextField> playerNameField_;
     std::shared_ptr<rt::TextField> deviceIdField_;
     std::vector<std::pair<const char*, rt::ListenerHandle>> loaderListening_;
+    rt::ListenerHandle stagePressListener_;
     std::shared_ptr<int> pickerAlive_ = std::make_shared<int>(0);
 };
 

@@ -61,11 +61,13 @@ TEST_F(PickerController, ThePlayersNameIsGreetedKeptAndRevealsTheDeviceId) {
     EXPECT_EQ(field->text(), "Welcome Player");
     EXPECT_EQ(storedName(), "Player");
 
-    // A typed name is kept across a restart on the same storage.
+    // A typed name, and a press elsewhere on the stage ends the editing; the name is kept
+    // across a restart on the same storage.
     stage->setFocus(field);
     field->setText("");
     stage->textInput("Kim");
-    stage->setFocus(nullptr);
+    stage->pointerDown(900, 300);
+    stage->pointerUp(900, 300);
     EXPECT_EQ(field->text(), "Welcome Kim");
     EXPECT_EQ(c.playerName(), "Kim");
     dropController();
