@@ -13,6 +13,7 @@
 #include "runtime/backends/sdl/SdlBackend.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/NativeWindow.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/ImageCodec.h"
 #include "runtime/render/Renderer.h"
@@ -60,6 +61,7 @@ AppRunner::~AppRunner() {
         rt::Clipboard::setSystem(nullptr);
         rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
         rt::NativeApplication::instance()->setWindowResizeHandler(nullptr);
+        rt::NativeWindow::setPort(nullptr);
         backend_->shutdown();
     }
     if (loop_ && rt::EventLoop::current() == loop_.get()) rt::EventLoop::setCurrent(nullptr);
@@ -128,6 +130,8 @@ bool AppRunner::start(std::unique_ptr<rt::Backend> backend) {
     started_ = true;
     rt::NativeApplication::instance()->markWindowOpened();
     rt::Clipboard::setSystem(std::make_shared<BackendClipboard>(*backend_));
+    // Further windows where the backend has them; headless runs have none.
+    rt::NativeWindow::setPort(backend_->nativeWindows());
     auto app = rt::NativeApplication::instance();
     if (auto* window = dynamic_cast<rt::SdlBackend*>(backend_.get())) {
         app->setIdleModeHandler([window](bool keepAwake) { window->setKeepAwake(keepAwake); });
@@ -195,6 +199,7 @@ int AppRunner::finish() {
     rt::Clipboard::setSystem(nullptr);
     rt::NativeApplication::instance()->setIdleModeHandler(nullptr);
     rt::NativeApplication::instance()->setWindowResizeHandler(nullptr);
+    rt::NativeWindow::setPort(nullptr);
     backend_->shutdown();
     started_ = false;
     auto app = rt::NativeApplication::instance();

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace rt {
 
 class BitmapData;
 class EventLoop;
+class NativeWindowPort;
 class Stage;
 
 // The platform layer under the application: a window (or none), input, presenting frames.
@@ -25,6 +27,9 @@ public:
     virtual void waitForNextFrame(double frameRate) = 0;
     // Puts text on the system clipboard; false when the platform refused it.
     virtual bool setClipboardText(const std::string& text) = 0;
+    // Opens the application's further windows, drawn and fed like the main one; none where the
+    // platform has no native windows. Valid from init() to shutdown().
+    virtual std::shared_ptr<NativeWindowPort> nativeWindows() = 0;
     virtual void shutdown() = 0;
 };
 

@@ -56,7 +56,7 @@ TextField::TextField() : fonts_(&FontRegistry::shared()) {
     addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
         auto* m = e.as<MouseEvent>();
         if (m && type_ == TextFieldType::Input && e.target() == this) {
-            caret_ = layout().indexAt(m->localX, m->localY);
+            caret_ = layout().indexAt(m->localX, m->localY + scrollShift());
             changed();
         }
     });
@@ -87,9 +87,10 @@ void TextField::setHtmlText(const std::string& html) {
 }
 
 void TextField::appendText(const std::string& utf8) {
+    size_t at = content_.size();
     content_.append(plain(utf8), defaultFormat_);
     htmlSource_.reset();
-    changed();
+    changedFrom(at);
 }
 
 void TextField::replaceText(int begin, int end, const std::string& utf8) {
@@ -102,7 +103,7 @@ void TextField::replaceText(int begin, int end, const std::string& utf8) {
     htmlSource_.reset();
     if (caret_ >= e) caret_ = caret_ - (e - b) + text.size();
     else if (caret_ > b) caret_ = b + text.size();
-    changed();
+    changedFrom(b);
 }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) { defaultFormat_ = format; }
@@ -112,7 +113,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     if (!range(begin, end, content_.size(), b, e)) return;
     for (size_t i = b; i < e; ++i) content_.formats[i].merge(format);
     htmlSource_.reset();
-    changed();
+    changedFrom(b);
 }
 
 TextFormat TextField::getTextFormat(int begin, int end) const {
@@ -191,8 +192,46 @@ void TextField::setFontRegistry(FontRegistry* fonts) {
 }
 
 const TextLayout& TextField::layout() const {
+    if (layout_ && staleFrom_ != SIZE_MAX)
+        layout_->relayoutFrom(content_, *fonts_, embedFonts_, width_, wordWrap_, staleFrom_);
+    staleFrom_ = SIZE_MAX;
     if (!layout_) layout_ = TextLayout::build(content_, *fonts_, embedFonts_, width_, wordWrap_);
     return *layout_;
+}
+
+int TextField::maxScrollV() const {
+    const auto& lines = layout().lines();
+    if (lines.empty()) return 1;
+    // The first line whose top lies low enough for the last line to end inside the box.
+    const double lowest = lines.back().bottom() - (height_ - 2 * TextLayout::kGutter);
+    auto it = std::lower_bound(lines.begin(), lines.end(), lowest,
+                               [](const LaidLine& l, double top) { return l.top < top; });
+    return static_cast<int>(std::min<ptrdiff_t>(it - lines.begin(), ptrdiff_t(lines.size()) - 1)) + 1;
+}
+
+int TextField::scrollV() const { return std::clamp(scrollV_, 1, maxScrollV()); }
+
+void TextField::setScrollV(int line) {
+    int before = scrollV();
+    scrollV_ = std::clamp(line, 1, maxScrollV());
+    if (scrollV_ != before) repaint();
+}
+
+int TextField::bottomScrollV() const {
+    const auto& lines = layout().lines();
+    if (lines.empty()) return 1;
+    const size_t first = firstLineInView();
+    const double limit = lines[first].top + (height_ - 2 * TextLayout::kGutter);
+    auto it = std::upper_bound(lines.begin() + static_cast<ptrdiff_t>(first), lines.end(), limit,
+                               [](double bottom, const LaidLine& l) { return bottom < l.bottom(); });
+    return static_cast<int>(std::max<ptrdiff_t>(it - lines.begin(), ptrdiff_t(first) + 1));
+}
+
+size_t TextField::firstLineInView() const { return static_cast<size_t>(scrollV() - 1); }
+
+double TextField::scrollShift() const {
+    const auto& lines = layout().lines();
+    return lines.empty() ? 0 : lines[firstLineInView()].top - TextLayout::kGutter;
 }
 
 double TextField::textWidth() const { return layout().textWidth(); }
@@ -201,8 +240,28 @@ int TextField::numLines() const { return static_cast<int>(layout().lines().size(
 
 void TextField::changed(bool) {
     layout_.reset();
+    staleFrom_ = SIZE_MAX;
     ++version_;
     applyAutoSize();
+    keepScrollInRange();
+    DisplayObject::markChanged();
+}
+
+void TextField::keepScrollInRange() {
+    // Only a scrolled field needs its layout at once to know how far it may still scroll.
+    if (scrollV_ > 1) scrollV_ = std::min(scrollV_, maxScrollV());
+}
+
+void TextField::changedFrom(size_t index) {
+    if (layout_) staleFrom_ = std::min(staleFrom_, index);
+    ++version_;
+    applyAutoSize();
+    keepScrollInRange();
+    DisplayObject::markChanged();
+}
+
+void TextField::repaint() {
+    ++version_;
     DisplayObject::markChanged();
 }
 
@@ -348,13 +407,22 @@ void TextField::paint(BitmapData& target, const Matrix& toTarget, double alpha, 
         g.render(target, toTarget, alpha, clip);
     }
     const TextLayout& l = layout();
-    TextPainter::paint(l, target, toTarget, alpha, localContentBounds(), clip);
-    if (type_ == TextFieldType::Input && hasFocus() && !l.lines().empty()) {
-        const LaidLine& line = l.lines()[l.lineOf(caret_)];
+    // Only the lines from the top line in view down to the box's bottom edge are drawn.
+    TextPainter::LineRange inView{firstLineInView(), 0, scrollShift()};
+    const double bottom = height_ + inView.shiftY;
+    inView.end = static_cast<size_t>(
+        std::lower_bound(l.lines().begin() + static_cast<ptrdiff_t>(inView.first), l.lines().end(), bottom,
+                         [](const LaidLine& line, double y) { return line.top < y; }) -
+        l.lines().begin());
+    TextPainter::paint(l, target, toTarget, alpha, localContentBounds(), clip, inView);
+    if (type_ != TextFieldType::Input || !hasFocus() || l.lines().empty()) return;
+    const size_t caretLine = l.lineOf(caret_);
+    if (caretLine >= inView.first && caretLine < inView.end) {
+        const LaidLine& line = l.lines()[caretLine];
         TextFormat f = getTextFormat(static_cast<int>(caret_ > 0 ? caret_ - 1 : 0), static_cast<int>(caret_ > 0 ? caret_ : 1));
         Graphics caret;
         caret.beginFill(f.resolved().color.value_or(0));
-        caret.drawRect(std::min(l.caretX(caret_), width_ - 1), line.top, 1, line.ascent + line.descent);
+        caret.drawRect(std::min(l.caretX(caret_), width_ - 1), line.top - inView.shiftY, 1, line.ascent + line.descent);
         caret.endFill();
         Rectangle box = toTarget.transformRect(localContentBounds());
         if (clip) box = box.intersection(*clip);

@@ -72,6 +72,16 @@ public:
     int numLines() const;
     const TextLayout& layout() const;
 
+    // Vertical scrolling, in lines counted from 1. scrollV is the top line in view; maxScrollV
+    // the highest top line there can be (the last line then stands at the bottom of the box);
+    // bottomScrollV the last line wholly in view. Setting scrollV keeps it within
+    // 1..maxScrollV, and a change that leaves fewer lines to scroll brings it back. Only the lines in view
+    // are drawn, so a long text costs no more to draw than a short one.
+    int scrollV() const;
+    void setScrollV(int line);
+    int maxScrollV() const;
+    int bottomScrollV() const;
+
     bool border() const { return border_; }
     void setBorder(bool v);
     uint32_t borderColor() const { return borderColor_; }
@@ -113,6 +123,15 @@ public:
 
 private:
     void changed(bool reparse = false);
+    // The text before `index` did not change: the layout is redone from there on only.
+    void changedFrom(size_t index);
+    // A change that leaves fewer lines to scroll brings scrollV back within range.
+    void keepScrollInRange();
+    // Only what shows changed (the scroll position), not the text or its layout.
+    void repaint();
+    // The first line in view, counted from 0, and how far the lines are moved up to show it.
+    size_t firstLineInView() const;
+    double scrollShift() const;
     void applyAutoSize();
     void insertTyped(const std::u32string& text);
     void onKeyDown(Event& e);
@@ -125,6 +144,8 @@ private:
     std::shared_ptr<StyleSheet> sheet_;
     std::optional<std::string> htmlSource_;  // the markup the text came from, while unchanged
     mutable std::optional<TextLayout> layout_;
+    mutable size_t staleFrom_ = SIZE_MAX;  // the layout holds for the text before this index
+    int scrollV_ = 1;
     FontRegistry* fonts_;
     double width_ = 100, height_ = 100;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;

@@ -42,9 +42,15 @@ public:
     static TextLayout build(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth,
                             bool wrap);
 
+    // Lays the text out again from character `from` on, where everything before `from` is
+    // unchanged since this layout was made: the lines of the paragraphs that end before it are
+    // kept, the rest are made anew. Appending to a long text costs only the new part.
+    void relayoutFrom(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth, bool wrap,
+                      size_t from);
+
     // Moves each line for its alignment inside a field of the given width. Justified lines
     // spread the space left over their spaces, except the last line of a paragraph.
-    void align(double fieldWidth);
+    void align(double fieldWidth) { alignLines(fieldWidth, 0); }
 
     const std::vector<LaidLine>& lines() const { return lines_; }
     // Size of the laid-out text without the gutter.
@@ -58,9 +64,15 @@ public:
     size_t indexAt(double x, double y) const;
 
 private:
+    // Lays out the paragraphs from `paragraphStart` on after the lines already held.
+    void layOutFrom(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth, bool wrap,
+                    size_t paragraphStart);
+    void alignLines(double fieldWidth, size_t firstLine);
+
     std::vector<LaidLine> lines_;
     double textWidth_ = 0;
     double textHeight_ = 0;
+    double nextTop_ = kGutter;  // where a line after the last one would start
 };
 
 }  // namespace rt

@@ -25,9 +25,13 @@ struct Canvas {
     }
 };
 
-void drawGlyphs(const TextLayout& layout, Canvas& canvas, double scale, double tx, double ty) {
-    for (const auto& line : layout.lines()) {
-        double baseline = line.baseline() * scale + ty;
+void drawGlyphs(const TextLayout& layout, Canvas& canvas, double scale, double tx, double ty,
+                const TextPainter::LineRange& range) {
+    const auto& lines = layout.lines();
+    const size_t end = std::min(range.end, lines.size());
+    for (size_t li = range.first; li < end; ++li) {
+        const LaidLine& line = lines[li];
+        double baseline = (line.baseline() - range.shiftY) * scale + ty;
         for (const auto& g : line.glyphs) {
             if (!g.font) continue;
             const double size = g.size * scale;
@@ -61,7 +65,7 @@ Rectangle clipFor(const BitmapData& target, const Rectangle& boxInTarget, const 
 }  // namespace
 
 void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matrix& m, double alpha,
-                        const Rectangle& box, const Rectangle* clip) {
+                        const Rectangle& box, const Rectangle* clip, const LineRange& lines) {
     if (target.disposed() || !(alpha > 0) || box.isEmpty()) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     const bool uniform = axisAligned && m.a > 0 && std::abs(m.a - m.d) < 1e-9;
@@ -77,7 +81,7 @@ void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matr
                       static_cast<int>(std::ceil(r.right() - 0.5)),
                       static_cast<int>(std::ceil(r.bottom() - 0.5)),
                       static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256))};
-        drawGlyphs(layout, canvas, m.a, m.tx, m.ty);
+        drawGlyphs(layout, canvas, m.a, m.tx, m.ty, lines);
         return;
     }
     // Rotated, skewed, mirrored or unevenly scaled: draw at the larger scale, then transform.
@@ -95,7 +99,7 @@ void TextPainter::paint(const TextLayout& layout, BitmapData& target, const Matr
     auto temp = BitmapData::tryCreate(w, h, true, 0x00000000);
     if (!temp) return;
     Canvas canvas{*temp, temp->data(), temp->stride(), true, 0, 0, w, h, 256};
-    drawGlyphs(layout, canvas, s, 0, 0);
+    drawGlyphs(layout, canvas, s, 0, 0, lines);
     Matrix back = Matrix::scaling(1 / s, 1 / s);
     back.concat(m);
     target.draw(*temp, back, alpha, &r, true);

@@ -26,6 +26,8 @@ public:
         clipboard_ = text;
         return true;
     }
+    // Headless runs have no further windows.
+    std::shared_ptr<NativeWindowPort> nativeWindows() override { return nullptr; }
     void shutdown() override {}
 
     // The last presented frame; none before the first.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/backends/sdl/SdlKeys.h"
+#include "runtime/backends/sdl/SdlNativeWindow.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/BitmapData.h"
@@ -17,7 +18,44 @@ namespace {
 
 double steadyMs() { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / SDL_GetPerformanceFrequency(); }
 
+// The SDL window an event belongs to; 0 for events of no particular window.
+uint32_t windowOf(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            return e.window.windowID;
+        case SDL_MOUSEMOTION:
+            return e.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.windowID;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return e.key.windowID;
+        case SDL_TEXTINPUT:
+            return e.text.windowID;
+        default:
+            return 0;
+    }
+}
+
+// Gap between the main window and a further one opened beside it.
+constexpr int kWindowGap = 8;
+
 }  // namespace
+
+// The backend's further windows, for as long as the backend is open.
+class SdlBackend::WindowPort final : public NativeWindowPort {
+public:
+    explicit WindowPort(SdlBackend& backend) : backend_(&backend) {}
+    bool supported() const override { return backend_ != nullptr; }
+    std::shared_ptr<NativeWindow> open(const NativeWindowInitOptions& options) override {
+        return backend_ ? backend_->openWindow(options) : nullptr;
+    }
+    void detach() { backend_ = nullptr; }
+
+private:
+    SdlBackend* backend_;
+};
 
 SdlBackend::~SdlBackend() { shutdown(); }
 
@@ -55,13 +93,97 @@ bool SdlBackend::init(int width, int height, const std::string& title, std::stri
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_StartTextInput();
+    port_ = std::make_shared<WindowPort>(*this);
     return true;
+}
+
+std::shared_ptr<NativeWindowPort> SdlBackend::nativeWindows() { return port_; }
+
+std::shared_ptr<NativeWindow> SdlBackend::openWindow(const NativeWindowInitOptions& options) {
+    if (!window_) return nullptr;
+    int x = 0, y = 0, w = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, nullptr);
+    auto window = SdlNativeWindow::open(options, x + w + kWindowGap, y);
+    if (window) windows_.push_back(window);
+    return window;
+}
+
+SdlNativeWindow* SdlBackend::nativeWindow(uint32_t windowId) const {
+    if (windowId == 0) return nullptr;
+    for (const auto& w : windows_)
+        if (!w->closed() && w->windowId() == windowId) return w.get();
+    return nullptr;
 }
 
 void SdlBackend::pollInput(Stage& stage, EventLoop& loop) {
     SDL_Event event;
+    // Moving the focus from one of the application's windows to another loses it in one and
+    // gains it in the other: only the state after all events counts.
+    deferFocus_ = true;
     while (SDL_PollEvent(&event)) handleEvent(event, stage, loop);
-    showHandCursor(stage.wantsHandCursor());
+    deferFocus_ = false;
+    updateFocus();
+    std::erase_if(windows_, [](const auto& w) { return w->closed(); });
+    Stage* pointed = &stage;
+    if (SDL_Window* under = SDL_GetMouseFocus())
+        if (SdlNativeWindow* w = nativeWindow(SDL_GetWindowID(under))) pointed = &w->stage();
+    showHandCursor(pointed->wantsHandCursor());
+}
+
+void SdlBackend::updateFocus() {
+    if (!deferFocus_) WindowInput::focusChanged(mainFocused_ || focusedWindow_ != 0);
+}
+
+void SdlBackend::handleWindowEvent(const SDL_Event& e, SdlNativeWindow& window) {
+    Stage& stage = window.stage();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                if (focusedWindow_ == window.windowId()) focusedWindow_ = 0;
+                window.close();
+                updateFocus();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focusedWindow_ = window.windowId();
+                updateFocus();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (focusedWindow_ == window.windowId()) focusedWindow_ = 0;
+                updateFocus();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                stage.setWindowSize(std::max(1, e.window.data1), std::max(1, e.window.data2));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) stage.pointerMove(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                stage.pointerDown(e.button.x, e.button.y);
+            else
+                stage.pointerUp(e.button.x, e.button.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // Keys in a further window stay with its stage: they are not the application's keys.
+            const SDL_Keysym& k = e.key.keysym;
+            int code = runtimeKeyCode(k.sym);
+            if (code == 0) break;
+            bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0, alt = (k.mod & KMOD_ALT) != 0;
+            unsigned ch = runtimeCharCode(k.sym, shift);
+            if (e.type == SDL_KEYDOWN)
+                stage.keyDown(code, ch, ctrl, shift, alt);
+            else
+                stage.keyUp(code, ch, ctrl, shift, alt);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (e.text.text[0] != '\0') stage.textInput(e.text.text);
+            break;
+        default:
+            break;
+    }
 }
 
 void SdlBackend::showHandCursor(bool hand) {
@@ -72,6 +194,10 @@ void SdlBackend::showHandCursor(bool hand) {
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) {
+    if (SdlNativeWindow* window = nativeWindow(windowOf(e))) {
+        handleWindowEvent(e, *window);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
             WindowInput::closeRequested(loop);
@@ -82,10 +208,12 @@ void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) 
                     stage.setWindowSize(std::max(1, e.window.data1), std::max(1, e.window.data2));
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    WindowInput::focusChanged(true);
+                    mainFocused_ = true;
+                    updateFocus();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    WindowInput::focusChanged(false);
+                    mainFocused_ = false;
+                    updateFocus();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     WindowInput::closeRequested(loop);
@@ -168,6 +296,8 @@ void SdlBackend::present(const BitmapData& frame) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    for (const auto& w : windows_)
+        if (!w->closed()) w->present();
 }
 
 void SdlBackend::waitForNextFrame(double frameRate) {
@@ -197,6 +327,13 @@ bool SdlBackend::setClipboardText(const std::string& text) {
 }
 
 void SdlBackend::shutdown() {
+    if (port_) port_->detach();
+    port_.reset();
+    // Further windows go before the main one; whoever still holds one keeps a closed window.
+    std::vector<std::shared_ptr<SdlNativeWindow>> windows = std::move(windows_);
+    windows_.clear();
+    for (const auto& w : windows) w->close();
+    focusedWindow_ = 0;
     if (texture_) SDL_DestroyTexture(texture_);
     if (handCursor_) SDL_FreeCursor(handCursor_);
     handCursor_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/render/Backend.h"
 
@@ -12,10 +14,19 @@ union SDL_Event;
 
 namespace rt {
 
+class NativeWindow;
+class SdlNativeWindow;
+class NativeWindowPort;
+struct NativeWindowInitOptions;
+
 // A desktop window through SDL2: resizable, opened at the stage's size, each frame uploaded to a
 // streaming ARGB8888 texture and shown scaled to the window. Mouse, touch (first finger), keys,
 // text input, window size and focus go to the stage; the close button ends the loop. The
 // pointer shows a hand over buttons that ask for one.
+//
+// Further windows (nativeWindows()) open beside the main one. Each is drawn with every frame
+// the main window shows, its mouse, keys and text go to its own stage, and its close button
+// closes only it. The application counts as active while any of its windows has the focus.
 class SdlBackend final : public Backend {
 public:
     SdlBackend() = default;
@@ -28,7 +39,11 @@ public:
     void present(const BitmapData& frame) override;
     void waitForNextFrame(double frameRate) override;
     bool setClipboardText(const std::string& text) override;
+    std::shared_ptr<NativeWindowPort> nativeWindows() override;
     void shutdown() override;
+
+    // Opens a further window to the right of the main one; none when SDL refuses.
+    std::shared_ptr<NativeWindow> openWindow(const NativeWindowInitOptions& options);
 
     // Keeps the screen saver away while the application asks to stay awake.
     void setKeepAwake(bool keepAwake);
@@ -39,8 +54,14 @@ public:
     void handleEvent(const SDL_Event& event, Stage& stage, EventLoop& loop);
 
 private:
+    class WindowPort;
+
     bool ensureTexture(int width, int height);
     void showHandCursor(bool hand);
+    // The open further window with that SDL id, or null for the main window and unknown ids.
+    SdlNativeWindow* nativeWindow(uint32_t windowId) const;
+    void handleWindowEvent(const SDL_Event& event, SdlNativeWindow& window);
+    void updateFocus();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -54,6 +75,11 @@ private:
     double nextFrameMs_ = -1;
     int64_t fingerId_ = -1;
     bool sdlStarted_ = false;
+    std::shared_ptr<WindowPort> port_;
+    std::vector<std::shared_ptr<SdlNativeWindow>> windows_;
+    bool mainFocused_ = true;
+    uint32_t focusedWindow_ = 0;  // the further window with the focus, 0 for none
+    bool deferFocus_ = false;     // inside pollInput: the focus is settled once all events are in
 };
 
 }  // namespace rt

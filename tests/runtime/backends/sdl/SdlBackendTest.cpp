@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/backends/sdl/SdlKeys.h"
+#include "runtime/backends/sdl/SdlNativeWindow.h"
 #include "runtime/core/EventLoop.h"
+#include "runtime/display/NativeWindow.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Backend.h"
 #include "runtime/events/Event.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/system/NativeApplication.h"
@@ -169,6 +172,79 @@ TEST_F(SdlFixture, DummyVideoOpensAWindowAndPresentsFrames) {
     frame->setPixel32(0, 0, 0xFF000000);
     backend.present(*frame);
     backend.shutdown();
+}
+
+TEST_F(SdlFixture, AFurtherWindowTakesItsOwnInputAndClosesAlone) {
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "dummy")
+        GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    std::string error;
+    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
+    auto port = backend.nativeWindows();
+    ASSERT_TRUE(port && port->supported());
+    NativeWindowInitOptions options;
+    options.type = NativeWindowType::Utility;
+    options.resizable = false;
+    options.width = 60;
+    options.height = 80;
+    auto further = port->open(options);
+    ASSERT_TRUE(further) << SDL_GetError();
+    EXPECT_EQ(further->stage().windowWidth(), 60);
+    EXPECT_EQ(further->stage().windowHeight(), 80);
+    further->activate();
+
+    std::vector<std::string> seen;
+    auto record = [&](const char* who) {
+        return [&seen, who](Event& e) { seen.push_back(std::string(who) + " " + e.type()); };
+    };
+    stage.addEventListener(MouseEvent::MOUSE_DOWN, record("main"));
+    further->stage().addEventListener(MouseEvent::MOUSE_DOWN, record("further"));
+    further->stage().addEventListener(KeyboardEvent::KEY_DOWN, record("further"));
+    further->addEventListener(Event::CLOSE, record("further"));
+    NativeApplication::instance()->addEventListener(Event::DEACTIVATE, record("application"));
+    NativeApplication::instance()->addEventListener(KeyboardEvent::KEY_DOWN, record("application"));
+
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The focus moves from the main window to the further one: the application stays active.
+    SDL_Event lost = window(SDL_WINDOWEVENT_FOCUS_LOST);
+    lost.window.windowID = 0;
+    SDL_Event gained = window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    auto* sdlWindow = dynamic_cast<SdlNativeWindow*>(further.get());
+    ASSERT_TRUE(sdlWindow);
+    const uint32_t id = sdlWindow->windowId();
+    ASSERT_TRUE(SDL_GetWindowFlags(SDL_GetWindowFromID(id)) & SDL_WINDOW_UTILITY);
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GetWindowFromID(id)) & SDL_WINDOW_RESIZABLE);
+    gained.window.windowID = id;
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.windowID = id;
+    click.button.x = 5;
+    click.button.y = 6;
+    SDL_Event escape = key(SDL_KEYDOWN, SDLK_ESCAPE);
+    escape.key.windowID = id;
+    for (SDL_Event* e : {&lost, &gained, &click, &escape}) SDL_PushEvent(e);
+    backend.pollInput(stage, loop);
+    // Keys in the further window stay there; the back key does not reach the application.
+    EXPECT_EQ(seen, (std::vector<std::string>{"further mouseDown", "further keyDown"}));
+    EXPECT_TRUE(NativeApplication::instance()->active());
+
+    auto frame = BitmapData::create(64, 48, false, 0xFF336699);
+    backend.present(*frame);  // both windows drawn
+
+    seen.clear();
+    SDL_Event close = window(SDL_WINDOWEVENT_CLOSE);
+    close.window.windowID = id;
+    SDL_PushEvent(&close);
+    backend.pollInput(stage, loop);
+    EXPECT_TRUE(further->closed());
+    EXPECT_FALSE(loop.stopRequested()) << "closing the further window leaves the application running";
+    // With the further window gone and the main one without the focus, the application is inactive.
+    EXPECT_EQ(seen, (std::vector<std::string>{"further close", "application deactivate"}));
+    backend.present(*frame);
+    backend.shutdown();
+    EXPECT_FALSE(port->supported());
+    EXPECT_FALSE(port->open(options));
 }
 
 }  // namespace
