@@ -63,13 +63,18 @@ void AppController::createTestConsole() {
     harness_->createConsole({{SIMULATE_BACK_LABEL, [this, alive] {
                                   if (!alive.expired()) simulateBackButton();
                               }}});
-    // Both logs go to the console, whose lifetime the controller shares.
+    // Both logs go to the console, whose lifetime the controller shares, and still to the
+    // trace output as before: where the console shows nothing (no further windows), errors such
+    // as a game that cannot load must still reach the user.
     std::weak_ptr<seams::ITestHarness> console = harness_;
-    LogSink sink = [console](const std::string& text, int level) {
-        if (auto c = console.lock()) c->log(text, level);
+    auto toConsole = [console](LogSink before) -> LogSink {
+        return [console, before = std::move(before)](const std::string& text, int level) {
+            if (auto c = console.lock()) c->log(text, level);
+            if (before) before(text, level);
+        };
     };
-    gameWrapper_->log = sink;
-    log = sink;
+    gameWrapper_->log = toConsole(gameWrapper_->log);
+    log = toConsole(log);
 }
 
 void AppController::listenToApplication() {

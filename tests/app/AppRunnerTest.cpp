@@ -9,6 +9,7 @@
 
 #include "runtime/backends/headless/HeadlessBackend.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/NativeWindow.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/ImageCodec.h"
@@ -109,6 +110,26 @@ TEST_F(AppFixture, WithoutAFrameCountAHeadlessRunLastsUntilItsScriptEnds) {
     AppRunner single(none, messages);
     EXPECT_EQ(single.run(), 0);
     EXPECT_EQ(single.loop().frameCount(), 1u);
+}
+
+// A port that would open windows, to show the run puts its backend's own in place.
+class AlwaysWindows final : public rt::NativeWindowPort {
+public:
+    bool supported() const override { return true; }
+    std::shared_ptr<rt::NativeWindow> open(const rt::NativeWindowInitOptions&) override { return nullptr; }
+};
+
+TEST_F(AppFixture, HeadlessRunsHaveNoFurtherWindows) {
+    rt::NativeWindow::setPort(std::make_shared<AlwaysWindows>());
+    AppOptions o;
+    o.headless = true;
+    o.frames = 1;
+    AppRunner app(o, messages);
+    ASSERT_TRUE(app.start());
+    EXPECT_FALSE(rt::NativeWindow::isSupported());
+    EXPECT_FALSE(rt::NativeWindow::create({}));
+    EXPECT_EQ(app.finish(), 0);
+    EXPECT_FALSE(rt::NativeWindow::port());
 }
 
 TEST_F(AppFixture, MissingInputFileIsReportedAndTheRunGoesOn) {

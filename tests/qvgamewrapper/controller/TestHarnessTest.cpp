@@ -5,6 +5,7 @@
 #include "qvgamewrapper/ApiProxy.h"
 #include "qvgamewrapper/WrapperAPI.h"
 #include "qvgamewrapper/ui/InlineCommand.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/NativeWindow.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/render/InMemoryWindows.h"
@@ -211,8 +212,17 @@ TEST_F(ConsoleControllerTest, TheDesktopContextsConsoleTakesTheLogsAndItsButtonI
         consoleStage.pointerUp(x, y);
     };
 
+    // The lines also reach the trace output as before, errors the error output too, so a
+    // console that shows nothing loses nothing.
+    Lines traced, errors;
+    rt::Trace::setTraceSink([&](std::string_view t) { traced.emplace_back(t); });
+    rt::Trace::setErrorSink([&](std::string_view t) { errors.emplace_back(t); });
     c.log("from the controller", 0);
     c.gameWrapper().log("from the host", 1);
+    rt::Trace::setTraceSink(nullptr);
+    rt::Trace::setErrorSink(nullptr);
+    EXPECT_EQ(traced, (Lines{"[AppController] from the controller", "from the host"}));
+    EXPECT_EQ(errors, Lines{"from the host"});
     const std::string text = logArea->text();
     EXPECT_NE(text.find("\nfrom the controller"), std::string::npos);
     EXPECT_NE(text.find("\nfrom the host"), std::string::npos);
