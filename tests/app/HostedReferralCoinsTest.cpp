@@ -146,6 +146,19 @@ TEST_F(ServicesRun, TheHostsCoinsMembersLogInGrantTheInstallAndTransfer) {
     EXPECT_EQ(services::QVCoinsAPI::formatCurrency("gold", 105), "105 gold");
 }
 
+// In combo mode with "dup" the picker waits for the daily-level download of "murn".
+TEST_F(ServicesRun, TheComboPickerRunsTheDailyLevelDownloadFirst) {
+    const std::string base = service->base();
+    service->reply("/daily_level/murn/", "<files><file name=\"day.xml\" md5=\"900150983cd24fb0d6963f7d28e17f72\"/></files>");
+    service->reply("/daily_level/murn/day.xml", "abc");
+    run(write("multi.xml", "<application><description><text lang=\"ctx\">desktop</text><text lang=\"mod\">multi</text>"
+                           "<text lang=\"dup\">1</text></description><services><gameData>" + base +
+                           "</gameData></services></application>"));
+    ASSERT_TRUE(stepUntil([&] { return fs::exists(dir / "storage" / "day.xml.md5"); })) << messages.str();
+    EXPECT_EQ(apptest::readText(dir / "storage" / "day.xml"), "abc");
+    EXPECT_EQ(service->requestsTo("/daily_level/murn/").size(), 1u);
+}
+
 // The desktop has no share sheet: the game's picture stays in the user's documents folder.
 TEST_F(ServicesRun, AGameSharingAPictureLeavesItInTheDocumentsFolder) {
     rt::AppFolders saved = rt::AppFolders::current();

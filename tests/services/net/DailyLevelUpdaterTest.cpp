@@ -252,6 +252,31 @@ TEST_F(DailyLevelUpdaterTest, AListThatFailsEndsWithNothingWritten) {
     }
 }
 
+// A list that never answers does not hold the screen for ever: the request's time-out ends it
+// as a list error, and skip works before that.
+TEST_F(DailyLevelUpdaterTest, AListThatNeverAnswersEndsAtTheTimeOutOrOnSkip) {
+    client.setTimeouts({200, 300});
+    server.hold(kListPath);
+    rt::TraceCapture trace;
+    start();
+    ASSERT_TRUE(rt::test::pumpUntil(runtime.loop, [&] { return completions > 0; }));
+    EXPECT_TRUE(trace.contains("[DailyUpdater] XML Load error"));
+    EXPECT_EQ(stage->numChildren(), 0);
+
+    completions = 0;
+    auto updater = start();
+    ASSERT_TRUE(rt::test::pumpUntil(runtime.loop, [&] { return server.requestsTo(kListPath).size() == 2; }));
+    rt::Event click(rt::MouseEvent::CLICK);
+    updater->ui()->skipButton()->dispatchEvent(click);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(stage->numChildren(), 0);
+    for (int i = 0; i < 5; ++i) runtime.loop.runFrame();
+    EXPECT_EQ(completions, 1);
+    server.release(kListPath);
+    settle();
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(DailyLevelUpdaterTest, SkipEndsAtOnceAndLaterRepliesAreIgnored) {
     server.reply(kListPath, list({entry("slow.xml", kAbcMd5), entry("quick.xml", kDigestMd5)}));
     server.reply("/daily_level/murn/slow.xml", kAbc);
