@@ -91,10 +91,12 @@ inline uint32_t unpremultiply(uint32_t p) {
 void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 
-// The opaque-target row blend runs on the widest vector unit the processor has; each path gives
-// the same pixels. The chosen path can be named so that tests cover every one this machine has.
+// The row blends run on the widest vector unit the processor has; each path gives the same pixels.
+// The chosen path can be named so that tests cover every one this machine has (onto transparent
+// pixels there is no 128-bit path: naming it runs the scalar one).
 enum class BlendPath { Scalar, Vector128, Vector256 };
 bool blendPathAvailable(BlendPath path);
 void blendRowOntoOpaqueWith(BlendPath path, uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
+void blendRowOntoTransparentWith(BlendPath path, uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255);
 
 }  // namespace rt::pixel

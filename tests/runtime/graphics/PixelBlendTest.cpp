@@ -129,6 +129,32 @@ TEST(PixelBlend, OpaqueRowsAreExactOnEveryPathAndMultiplier) {
         }
 }
 
+TEST(PixelBlend, TransparentRowsAreExactOnEveryPathAndMultiplier) {
+    // Every pair of source and target alpha in one row, so that vector groups mix clear, partial
+    // and solid pixels over clear, partial and solid targets.
+    const ChannelPairs colours[] = {{{255, 255}, {255, 0}, {0, 255}}, {{1, 254}, {127, 128}, {200, 3}}};
+    for (const ChannelPairs& c : colours)
+        for (uint32_t m255 : {255u, 254u, 128u, 1u}) {
+            std::vector<uint32_t> src, dst;
+            for (uint32_t sa = 0; sa < 256; ++sa)
+                for (uint32_t da = 0; da < 256; ++da) {
+                    src.push_back(c.source(sa));
+                    dst.push_back(c.target(da));
+                }
+            for (BlendPath path : {BlendPath::Scalar, BlendPath::Vector128, BlendPath::Vector256}) {
+                if (!blendPathAvailable(path)) continue;
+                auto t = dst;
+                blendRowOntoTransparentWith(path, t.data(), src.data(), src.size(), m255);
+                for (size_t i = 0; i < src.size(); ++i) {
+                    const uint32_t scaled = testsupport::Fraction((src[i] >> 24) * m255, 255).rounded();
+                    ASSERT_EQ(t[i], exactOver(dst[i], src[i], scaled))
+                        << std::hex << src[i] << " over " << dst[i] << std::dec << " m=" << m255 << " path "
+                        << int(path);
+                }
+            }
+        }
+}
+
 TEST(PixelBlend, RowsAgreeWithPixelRuleOnEveryPath) {
     // Groups of 8 and 4 pixels that are all clear, all solid or mixed, then an odd tail.
     std::vector<uint32_t> src, dstO, dstT;
@@ -145,6 +171,11 @@ TEST(PixelBlend, RowsAgreeWithPixelRuleOnEveryPath) {
             EXPECT_EQ(t[i], overTransparent(dstT[i], src[i], scaleAlpha(src[i] >> 24, m255))) << i << " m=" << m255;
         for (BlendPath path : {BlendPath::Scalar, BlendPath::Vector128, BlendPath::Vector256}) {
             if (!blendPathAvailable(path)) continue;
+            auto tp = dstT;
+            blendRowOntoTransparentWith(path, tp.data(), src.data(), src.size(), m255);
+            for (size_t i = 0; i < src.size(); ++i)
+                EXPECT_EQ(tp[i], overTransparent(dstT[i], src[i], scaleAlpha(src[i] >> 24, m255)))
+                    << i << " m=" << m255 << " path " << int(path);
             auto o = dstO;
             blendRowOntoOpaqueWith(path, o.data(), src.data(), src.size(), m255);
             for (size_t i = 0; i < src.size(); ++i)
