@@ -173,6 +173,9 @@ void BitmapData::dispose() {
     disposed_ = true;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    premultiplied_.clear();
+    premultiplied_.shrink_to_fit();
+    premultipliedKnown_ = false;
     ++version_;
 }
 

@@ -1,4 +1,6 @@
 // BitmapData::draw: blending a picture through an affine transform.
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -64,6 +66,62 @@ inline uint32_t sampleBilinear(const uint32_t* pixels, int w, int h, double px, 
 
 }  // namespace
 
+const uint32_t* BitmapData::premultipliedPixels() const {
+    if (!transparent_) return pixels_.data();
+    if (!premultipliedKnown_ || premultipliedVersion_ != version_) {
+        premultiplied_.resize(pixels_.size());
+        // Pictures are mostly clear and solid pixels: convert each run of one value once.
+        uint32_t lastIn = 0, lastOut = 0;
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            const uint32_t p = pixels_[i];
+            if (p != lastIn) {
+                lastIn = p;
+                lastOut = p >> 24 == 0 ? 0 : pixel::premultiply(p);
+            }
+            premultiplied_[i] = lastOut;
+        }
+        premultipliedVersion_ = version_;
+        premultipliedKnown_ = true;
+    }
+    return premultiplied_.data();
+}
+
+bool BitmapData::drawSmoothedOntoOpaque(const BitmapData& src, const Matrix& m, uint32_t m255, const IntRect& target) {
+    // pixman maps target pixels to source points through the inverse; its fixed-point transform
+    // refuses matrices too large for it, and those pictures are drawn by our own rule instead.
+    const Matrix inv = m.inverted();
+    pixman_f_transform ft;
+    pixman_f_transform_init_identity(&ft);
+    ft.m[0][0] = inv.a, ft.m[0][1] = inv.c, ft.m[0][2] = inv.tx;
+    ft.m[1][0] = inv.b, ft.m[1][1] = inv.d, ft.m[1][2] = inv.ty;
+    pixman_transform_t t;
+    if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return false;
+
+    // pixman only reads the source.
+    auto* from = const_cast<uint32_t*>(src.premultipliedPixels());
+    pixman_image_t* s =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, src.width_, src.height_, from, src.width_ * int(sizeof(uint32_t)));
+    pixman_image_t* d =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * int(sizeof(uint32_t)));
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // Scaled pictures clamp at their edges, and the target rectangle is exactly the covered
+    // pixels; a rotated one mixes with clear beyond its edges.
+    pixman_image_set_repeat(s, m.b == 0 && m.c == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    pixman_image_t* mask = nullptr;
+    if (m255 < 255) {
+        const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(m255 * 257)};
+        mask = pixman_image_create_solid_fill(&c);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, s, mask, d, target.x, target.y, 0, 0, target.x, target.y, target.width,
+                             target.height);
+    if (mask) pixman_image_unref(mask);
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    ++version_;
+    return true;
+}
+
 void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, const Rectangle* clip, bool smoothing) {
     if (disposed_ || src.disposed_ || !finite(m) || !std::isfinite(alpha) || !(alpha > 0)) return;
     if (&src == this) {
@@ -103,6 +161,7 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
     }
 
     if (!m.isInvertible()) return;
+    if (smoothing && !transparent_ && drawSmoothedOntoOpaque(src, m, m255, target)) return;
     const Matrix inv = m.inverted();
     const int sw = src.width_, sh = src.height_;
     const uint32_t* pixels = src.pixels_.data();
