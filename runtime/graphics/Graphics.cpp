@@ -289,10 +289,23 @@ void Graphics::render(BitmapData& target, const Matrix& m, double alpha, const R
     IntRect area = pixelsWithCentresIn(reach, target.rect());
     if (area.isEmpty()) return;
 
+    if (!raster_ || raster_->version != version_ || !(raster_->m == m) || !(raster_->area == area)) {
+        auto raster = rasterise(layers, m, area);
+        if (!raster) return;
+        raster_.reset();
+        if (int64_t(area.width) * area.height <= kMaxKeptRasterPixels) raster_ = raster;
+        blendRaster(target, *raster, m255);
+        return;
+    }
+    blendRaster(target, *raster_, m255);
+}
+
+std::shared_ptr<const Graphics::Raster> Graphics::rasterise(const std::vector<GraphicsLayer>& layers, const Matrix& m,
+                                                           const IntRect& area) const {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return;
+        return nullptr;
     }
     cairo_t* cr = cairo_create(surface);
     cairo_matrix_t cm = toCairo(m * Matrix::translation(-area.x, -area.y));
@@ -302,12 +315,15 @@ void Graphics::render(BitmapData& target, const Matrix& m, double alpha, const R
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    // Cairo works premultiplied; turn each painted pixel back to straight alpha and blend it by
-    // our own rules.
+    // Cairo works premultiplied; each painted pixel goes back to straight alpha for our own blend.
+    auto raster = std::make_shared<Raster>();
+    raster->version = version_;
+    raster->m = m;
+    raster->area = area;
+    raster->pixels.resize(size_t(area.width) * area.height);
     const unsigned char* bytes = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    uint32_t* pixels = target.data();
-    std::vector<uint32_t> line(size_t(area.width));
+    uint32_t* out = raster->pixels.data();
     for (int y = 0; y < area.height; ++y) {
         const uint32_t* from = reinterpret_cast<const uint32_t*>(bytes + size_t(y) * stride);
         // Fills give long runs of one value: convert each run once.
@@ -317,15 +333,24 @@ void Graphics::render(BitmapData& target, const Matrix& m, double alpha, const R
                 lastIn = from[x];
                 lastOut = pixel::unpremultiply(lastIn);
             }
-            line[x] = lastOut;
+            *out++ = lastOut;
         }
-        uint32_t* to = pixels + size_t(area.y + y) * target.stride() + area.x;
-        if (target.transparent())
-            pixel::blendRowOntoTransparent(to, line.data(), line.size(), m255);
-        else
-            pixel::blendRowOntoOpaque(to, line.data(), line.size(), m255);
     }
     cairo_surface_destroy(surface);
+    return raster;
+}
+
+void Graphics::blendRaster(BitmapData& target, const Raster& raster, uint32_t m255) {
+    const IntRect& area = raster.area;
+    uint32_t* pixels = target.data();
+    for (int y = 0; y < area.height; ++y) {
+        const uint32_t* from = raster.pixels.data() + size_t(y) * area.width;
+        uint32_t* to = pixels + size_t(area.y + y) * target.stride() + area.x;
+        if (target.transparent())
+            pixel::blendRowOntoTransparent(to, from, size_t(area.width), m255);
+        else
+            pixel::blendRowOntoOpaque(to, from, size_t(area.width), m255);
+    }
 }
 
 }  // namespace rt

@@ -27,6 +27,8 @@ enum class GradientType { Linear, Radial };
 class Graphics {
 public:
     static constexpr double kNoLine = std::numeric_limits<double>::quiet_NaN();
+    // The largest rasterised picture kept between renders (16 MiB).
+    static constexpr int64_t kMaxKeptRasterPixels = int64_t{1} << 22;
 
     // One recorded command.
     struct Command {
@@ -74,7 +76,9 @@ public:
     // alpha multiplier, cut to clip (target coordinates, pixels whose centres lie inside) when
     // given. The shapes are painted premultiplied and turned back to straight alpha before our
     // own blend, so a partly covered or partly transparent colour can be one step off the colour
-    // that blending the same straight pixel would give.
+    // that blending the same straight pixel would give. The rasterised picture is kept (up to
+    // kMaxKeptRasterPixels) and blended again while the commands, m and the painted area stay
+    // the same.
     void render(BitmapData& target, const Matrix& m, double alpha = 1.0, const Rectangle* clip = nullptr) const;
 
 private:
@@ -84,6 +88,18 @@ private:
 
     std::vector<Command> commands_;
     uint64_t version_ = 0;
+    // The last rasterised picture in straight alpha, for the commands, transform and area it was
+    // painted for.
+    struct Raster {
+        uint64_t version = 0;
+        Matrix m;
+        IntRect area;
+        std::vector<uint32_t> pixels;
+    };
+    std::shared_ptr<const Raster> rasterise(const std::vector<GraphicsLayer>& layers, const Matrix& m,
+                                            const IntRect& area) const;
+    static void blendRaster(BitmapData& target, const Raster& raster, uint32_t m255);
+    mutable std::shared_ptr<const Raster> raster_;
     mutable std::shared_ptr<const std::vector<GraphicsLayer>> layers_;
     mutable uint64_t layersVersion_ = 0;
     mutable Rectangle bounds_;
