@@ -74,19 +74,23 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakResidentMB();
 }
 
-void BM_DressingScreenFrame(benchmark::State& state) {
+// A frame in which nothing changed: the renderer finds that out and draws nothing.
+void BM_DressingScreenUnchangedFrame(benchmark::State& state) {
     Session s(storage());
     s.frames(kFramesToMainMenu);
     s.click(512, 355, 10);
     for (auto _ : state) s.frames(1);
 }
 
-// A frame in which the doll changes: a hair button press and the recomposed doll.
+// A frame in which the doll changes: a hair button press (the next hair in turn) and the
+// recomposed doll in a new frame of the 1024 x 600 stage; also per output pixel.
 void BM_DressingScreenFrameWithAChange(benchmark::State& state) {
     Session s(storage());
     s.frames(kFramesToMainMenu);
     s.click(512, 355, 10);
     for (auto _ : state) s.click(90, 188, 1);
+    state.counters["per_output_pixel"] =
+        benchmark::Counter(1024.0 * 600.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
@@ -111,6 +115,6 @@ void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
 // First, so that the peak is the session's own and not left over from the runs before it.
 BENCHMARK(BM_ScriptedSessionPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressingScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingScreenUnchangedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressingScreenFrameWithAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+// Reads the JSON results the benchmarks wrote into one folder and prints each figure that was
+// measured beside its goal: ratios of our drawing to pixman doing the same in the same run, and
+// the dressing screen's cost per frame and per output pixel.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each benchmark's CPU time in nanoseconds per iteration, and its counters, by full name.
+struct Results {
+    std::map<std::string, double> nanos;
+    std::map<std::string, nlohmann::json> entries;
+
+    std::optional<double> time(const std::string& name) const {
+        auto it = nanos.find(name);
+        return it == nanos.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<double> counter(const std::string& name, const std::string& key) const {
+        auto it = entries.find(name);
+        if (it == entries.end() || !it->second.contains(key) || !it->second[key].is_number()) return std::nullopt;
+        return it->second[key].get<double>();
+    }
+};
+
+double toNanos(double value, const std::string& unit) {
+    if (unit == "us") return value * 1e3;
+    if (unit == "ms") return value * 1e6;
+    if (unit == "s") return value * 1e9;
+    return value;
+}
+
+// Result files larger than this are not benchmark output.
+constexpr std::uintmax_t kMaxResultBytes = 16u << 20;
+
+Results load(const fs::path& dir) {
+    Results r;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        if (file.path().extension() != ".json" || file.file_size() > kMaxResultBytes) continue;
+        std::ifstream in(file.path());
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("benchmarks")) {
+            std::cerr << "benchtable: " << file.path().string() << " is not benchmark output\n";
+            continue;
+        }
+        for (const auto& b : doc["benchmarks"]) {
+            if (!b.contains("name") || !b.contains("cpu_time")) continue;
+            if (b.contains("run_type") && b["run_type"] != "iteration") continue;
+            const std::string name = b["name"];
+            r.nanos[name] = toNanos(b["cpu_time"].get<double>(), b.value("time_unit", "ns"));
+            r.entries[name] = b;
+        }
+    }
+    return r;
+}
+
+void row(const std::string& figure, const std::optional<double>& value, const char* format, const std::string& goal,
+         std::optional<bool> holds) {
+    if (!value) return;
+    char text[64];
+    std::snprintf(text, sizeof text, format, *value);
+    std::printf("%-58s %12s  %-12s %s\n", figure.c_str(), text, goal.c_str(),
+                !holds ? "-" : *holds ? "yes" : "NO");
+}
+
+void ratioRow(const Results& r, const std::string& figure, const std::string& ours, const std::string& theirs,
+              double goal) {
+    auto a = r.time(ours), b = r.time(theirs);
+    if (!a || !b || *b <= 0) return;
+    const double ratio = *a / *b;
+    char g[32];
+    std::snprintf(g, sizeof g, "<= %.1f", goal);
+    row(figure, ratio, "%.2f x", g, ratio <= goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || !fs::is_directory(argv[1])) {
+        std::cerr << "usage: benchtable RESULTS_FOLDER\n";
+        return 2;
+    }
+    const Results r = load(argv[1]);
+    std::printf("\n%-58s %12s  %-12s %s\n", "figure", "value", "goal", "holds");
+    ratioRow(r, "smoothed scaled drawing / pixman bilinear", "BM_DrawScaledOntoOpaque/1/0",
+             "BM_PixmanScaledOntoOpaque/1/0", 1.5);
+    ratioRow(r, "smoothed scaled drawing, solid layer / pixman bilinear", "BM_DrawScaledOntoOpaque/1/1",
+             "BM_PixmanScaledOntoOpaque/1/1", 1.5);
+    ratioRow(r, "smoothed rotated drawing / pixman bilinear", "BM_DrawRotatedOntoOpaque/1",
+             "BM_PixmanRotatedOntoOpaque/1", 1.5);
+    ratioRow(r, "rotated drawing / pixman nearest", "BM_DrawRotatedOntoOpaque/0", "BM_PixmanRotatedOntoOpaque/0", 1.5);
+    ratioRow(r, "source over onto a transparent picture / pixman OVER", "BM_CopyPixelsMergeOntoTransparent",
+             "BM_PixmanOverOntoTransparent", 2.0);
+    ratioRow(r, "full-stage vector rectangle / fill", "BM_GraphicsRectOntoOpaque/0", "BM_FillRect", 2.0);
+    if (auto t = r.time("BM_DressingScreenFrameWithAChange")) {
+        row("dressing screen, a change every frame, 1024 x 600 (ms)", *t / 1e6, "%.3f", "", std::nullopt);
+        row("  the same per output pixel (ns)", *t / (1024.0 * 600.0), "%.2f", "", std::nullopt);
+    }
+    if (auto t = r.time("BM_DressingScreenUnchangedFrame"))
+        row("dressing screen, unchanged frame (ms)", *t / 1e6, "%.3f", "", std::nullopt);
+    if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
+        row("scripted session, peak resident memory headless (MB)", *mb, "%.1f", "< 64", *mb < 64);
+    return 0;
+}
