@@ -45,6 +45,10 @@ TEST_F(PickerWalk, AVisiblePageAtIndexZeroIsBoundOnceWithOneBoxAndOneNewsView) {
                                 "ad A shut", "ad B at 201,60"}));
     EXPECT_EQ(ads->live(), 1);
     EXPECT_TRUE(c.showingAd());
+    // The box writes through the controller's log.
+    ASSERT_TRUE(ads->boxes.back()->log);
+    ads->boxes.back()->log("box line", 2);
+    EXPECT_EQ(logs.back(), (std::pair<std::string, int>{"box line", 2}));
     // One news view, made for the first news child met.
     ASSERT_EQ(webViews->created.size(), 1u);
     ASSERT_TRUE(c.webViewReview());
