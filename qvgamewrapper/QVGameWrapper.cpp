@@ -34,7 +34,6 @@
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/DebugConsole.h"
-#include "qvgamewrapper/MultiAppController.h"
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "qvgamewrapper/SettingNumber.h"
 #include "runtime/core/EventLoop.h"
@@ -55,7 +54,6 @@
 #include "services/net/DeviceSharedObject.h"
 #include "services/SharingManager.h"
 #include "services/apis/QVCoinsAPI.h"
-#include "services/net/DailyLevelUpdater.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
@@ -203,11 +201,6 @@ void QVGameWrapper::init() {
     services::SharingManager::instance();
     // The coins client has no start-up of its own: the host's coins members reach it here.
     services::QVCoinsAPI::installSeam();
-    // The combo picker's daily-level download (setting "dup").
-    MultiAppController::setDailyLevelDownload(
-        [](rt::Stage& stage, const std::string& game, std::function<void()> done) {
-            services::DailyLevelUpdater::start(stage, game, std::move(done));
-        });
 
     showLoadingText();
     immediateStartup();
