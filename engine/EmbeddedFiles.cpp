@@ -4,7 +4,6 @@
 #include "engine/Library.h"
 #include "engine/ModuleEnvironment.h"
 #include "runtime/core/Trace.h"
-#include "runtime/graphics/ImageCodec.h"
 #include "runtime/text/FontRegistry.h"
 
 namespace lumora {
@@ -15,13 +14,7 @@ bool EmbeddedFiles::storePicture(const ModuleEnvironment& module, const std::str
         rt::Trace::trace("Game files: " + path + " is not in the module");
         return false;
     }
-    std::string error;
-    auto picture = rt::decodeImage(bytes->data(), bytes->size(), &error);
-    if (!picture) {
-        rt::Trace::trace("Game files: " + path + ": " + error);
-        return false;
-    }
-    Library::setBitmapData(path, picture);
+    Library::setEncodedPicture(path, std::move(bytes));
     return true;
 }
 

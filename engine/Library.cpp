@@ -1,5 +1,6 @@
 #include "engine/Library.h"
 
+#include "engine/EncodedPicture.h"
 #include "engine/EngineContext.h"
 #include "engine/GameDocument.h"
 #include "runtime/core/Trace.h"
@@ -24,6 +25,9 @@ T find(const std::string& path) {
 void Library::setBitmapData(const std::string& path, std::shared_ptr<rt::BitmapData> picture) {
     state().files[path] = std::move(picture);
 }
+void Library::setEncodedPicture(const std::string& path, std::shared_ptr<const rt::Bytes> bytes) {
+    state().files[path] = std::make_shared<EncodedPicture>(path, std::move(bytes));
+}
 void Library::setByteArray(const std::string& path, std::shared_ptr<const rt::Bytes> bytes) {
     state().files[path] = std::move(bytes);
 }
@@ -39,6 +43,7 @@ std::shared_ptr<rt::Bitmap> Library::getBitmap(const std::string& path) {
 }
 
 std::shared_ptr<rt::BitmapData> Library::getBitmapData(const std::string& path) {
+    if (auto encoded = find<std::shared_ptr<EncodedPicture>>(path)) return encoded->picture();
     return find<std::shared_ptr<rt::BitmapData>>(path);
 }
 

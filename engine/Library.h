@@ -16,6 +16,8 @@ namespace lumora {
 class Library {
 public:
     static void setBitmapData(const std::string& path, std::shared_ptr<rt::BitmapData> picture);
+    // Keeps a picture file's bytes under the path; getBitmapData decodes them (see EncodedPicture).
+    static void setEncodedPicture(const std::string& path, std::shared_ptr<const rt::Bytes> bytes);
     static void setByteArray(const std::string& path, std::shared_ptr<const rt::Bytes> bytes);
     static void setSWF(const std::string& path, std::shared_ptr<rt::DisplayObject> clip);
     static void setSound(const std::string& path, LibrarySound sound);

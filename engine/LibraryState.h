@@ -18,16 +18,17 @@ class DisplayObject;
 
 namespace lumora {
 
+class EncodedPicture;
 class LibraryReloader;
 
 // A decoded sound is the audio player's business; the library only keeps it under its path.
 using LibrarySound = std::shared_ptr<void>;
 
-// One asset of the library: a decoded picture, a byte block, a display object (the root of a
-// re-loaded clip file), a parsed document or a sound.
-using LibraryAsset = std::variant<std::shared_ptr<rt::BitmapData>, std::shared_ptr<const rt::Bytes>,
-                                  std::shared_ptr<rt::DisplayObject>, std::shared_ptr<pugi::xml_document>,
-                                  LibrarySound>;
+// One asset of the library: a decoded picture, a packaged picture decoded when asked for, a byte
+// block, a display object (the root of a re-loaded clip file), a parsed document or a sound.
+using LibraryAsset = std::variant<std::shared_ptr<rt::BitmapData>, std::shared_ptr<EncodedPicture>,
+                                  std::shared_ptr<const rt::Bytes>, std::shared_ptr<rt::DisplayObject>,
+                                  std::shared_ptr<pugi::xml_document>, LibrarySound>;
 
 struct LibraryState {
     std::map<std::string, LibraryAsset> files;

@@ -40,6 +40,12 @@ void DollItem::draw(rt::BitmapData* target, bool blend, std::optional<rt::Point>
     target->copyPixels(*cachedBMD, cachedBMD->rect(), at, blend);
 }
 
+void DollItem::letGoOfPicture() {
+    if (!swf.empty() || bitmapMask || bitmap.empty()) return;
+    cachedBMD.reset();
+    tried_ = false;
+}
+
 void DollItem::build() {
     tried_ = true;
     if (swf.empty() && bitmap.empty()) return;
@@ -71,6 +77,10 @@ std::shared_ptr<rt::BitmapData> DollItem::buildFromClip() const {
 std::shared_ptr<rt::BitmapData> DollItem::buildFromPicture() const {
     auto source = Library::getBitmapData(bitmap);
     if (!source) return placeholder();
+    // A layer painted on the doll's whole canvas is drawn as the library's picture itself: a
+    // copy would be the same pixels twice.
+    if (source->transparent() && source->width() == pictureWidth() && source->height() == pictureHeight())
+        return source;
     auto picture = rt::BitmapData::create(pictureWidth(), pictureHeight(), true, 0);
     picture->copyPixels(*source, source->rect(), rt::Point{0, 0});
     return picture;

@@ -40,6 +40,11 @@ public:
     // `blend` asks for blending.
     void draw(rt::BitmapData* target, bool blend = false, std::optional<rt::Point> offset = std::nullopt);
 
+    // Drops the picture of a plain library picture so its pixels go while the item is not worn;
+    // the next draw builds it again. Clip parts and colour masks keep theirs (they are drawn
+    // once and may carry a colour choice).
+    void letGoOfPicture();
+
     // The picture's size in whole pixels (fractions dropped).
     int pictureWidth() const;
     int pictureHeight() const;

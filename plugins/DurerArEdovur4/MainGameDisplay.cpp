@@ -88,7 +88,10 @@ void MainGameDisplay::render() {
     if (sceneMakerBMD) bmd->copyPixels(*sceneMakerBMD, sceneMakerBMD->rect(), rt::Point{0, 0});
     for (size_t i = itemsInOrder.size(); i-- > 0;) {
         DollItem& item = *itemsInOrder[i];
-        if (!item.on) continue;
+        if (!item.on) {
+            item.letGoOfPicture();
+            continue;
+        }
         if (sceneMakerBMD) {
             const DollCategory* category = getCategory(item.categoryId);
             if (category && category->background) continue;

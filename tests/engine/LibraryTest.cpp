@@ -7,7 +7,9 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/dynamic/MemberTable.h"
+#include "runtime/core/Trace.h"
 #include "runtime/graphics/BitmapData.h"
+#include "runtime/graphics/ImageCodec.h"
 
 namespace lumora {
 namespace {
@@ -127,6 +129,45 @@ TEST_F(LibraryTest, ReloadedRootIsSetUpAndAFailingSetUpChangesNothing) {
     EngineContext::reset();
     late(std::make_shared<rt::Sprite>());
     EXPECT_FALSE(Library::has("y.swf"));
+}
+
+// Packaged pictures stay file bytes until asked for; the pixels live while someone holds them and
+// come back from the bytes after everyone let go. Bytes that do not decode are reported once.
+TEST_F(LibraryTest, EncodedPicturesDecodeWhenAskedForAndLetGoWhenNobodyHoldsThem) {
+    auto original = rt::BitmapData::create(3, 2, true, 0);
+    original->setPixel32(0, 0, 0x80FF0000);
+    original->setPixel32(2, 1, 0xFF00FF00);
+    const auto png = rt::encodePng(*original);
+    Library::setEncodedPicture("pic.png", std::make_shared<rt::Bytes>(png.begin(), png.end()));
+    EXPECT_TRUE(Library::has("pic.png"));
+    EXPECT_EQ(Library::getByteArray("pic.png"), nullptr) << "a picture, not a byte block";
+
+    std::weak_ptr<rt::BitmapData> firstPixels;
+    {
+        auto first = Library::getBitmapData("pic.png");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(Library::getBitmapData("pic.png"), first) << "decoded once while held";
+        firstPixels = first;
+        struct Expected {
+            int x, y;
+            uint32_t argb;
+        } cases[] = {{0, 0, 0x80FF0000}, {2, 1, 0xFF00FF00}, {1, 0, 0}, {1, 1, 0}};
+        EXPECT_EQ(first->width(), 3);
+        EXPECT_EQ(first->height(), 2);
+        for (const auto& c : cases) EXPECT_EQ(first->getPixel32(c.x, c.y), c.argb) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(firstPixels.expired()) << "the library keeps no decoded copy of its own";
+    auto again = Library::getBitmapData("pic.png");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getPixel32(2, 1), 0xFF00FF00u);
+
+    rt::TraceCapture capture;
+    Library::setEncodedPicture("broken.png", bytesOf("\x89PNG but not really"));
+    EXPECT_EQ(Library::getBitmapData("broken.png"), nullptr);
+    EXPECT_EQ(Library::getBitmapData("broken.png"), nullptr);
+    const std::string said = capture.traceText();
+    EXPECT_NE(said.find("Game files: broken.png: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("broken.png"), said.rfind("broken.png")) << "reported once: " << said;
 }
 
 }  // namespace

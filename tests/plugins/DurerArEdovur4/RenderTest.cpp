@@ -29,12 +29,16 @@ TEST_F(RenderTest, FirstItemOfTheFileLiesOnTop) {
         EXPECT_EQ(doll->bmd->getPixel32(5, 5), MainGameDisplay::kFill) << "outside every 4 x 4 item";
     }
     wear(*doll, {36});
-    doll->removeItemInCategory(6);
-    EXPECT_EQ(doll->bmd->getPixel32(0, 0), MainGameDisplay::kFill);
-    // Only pictures of items that were drawn are built.
-    EXPECT_TRUE(doll->itemsInOrder[2]->cachedBMD);
+    doll->render();
+    // Only pictures of worn items are built: one drawn before and taken off has let go of its
+    // picture, one never worn has none.
+    EXPECT_TRUE(doll->itemsInOrder[36]->cachedBMD);
+    EXPECT_FALSE(doll->itemsInOrder[2]->cachedBMD);
     EXPECT_FALSE(doll->itemsInOrder[0]->cachedBMD);
     EXPECT_FALSE(doll->itemsInOrder[37]->cachedBMD);
+    doll->removeItemInCategory(6);
+    EXPECT_EQ(doll->bmd->getPixel32(0, 0), MainGameDisplay::kFill);
+    EXPECT_FALSE(doll->itemsInOrder[36]->cachedBMD);
 }
 
 TEST_F(RenderTest, TransparentItemsBlendOverTheCanvasAndAnUnderlayHidesBackgroundCategories) {
