@@ -9,12 +9,11 @@
 namespace lumora {
 
 bool EmbeddedFiles::storePicture(const ModuleEnvironment& module, const std::string& path) {
-    auto bytes = module.file(path);
-    if (!bytes) {
+    if (!module.has(path)) {
         rt::Trace::trace("Game files: " + path + " is not in the module");
         return false;
     }
-    Library::setEncodedPicture(path, std::move(bytes));
+    Library::setEncodedPicture(path, module.reader(path));
     return true;
 }
 

@@ -6,8 +6,8 @@ namespace lumora {
 class ModuleEnvironment;
 
 // Moves packaged files of the game module into the library under their paths: pictures as files
-// decoded when first asked for (an undecodable one is reported then), everything else as bytes.
-// A missing file is reported and left out; the game goes on without it.
+// read and decoded when first asked for (a damaged or undecodable one is reported then),
+// everything else as bytes. A missing file is reported and left out; the game goes on without it.
 class EmbeddedFiles {
 public:
     static bool storePicture(const ModuleEnvironment& module, const std::string& path);

@@ -6,18 +6,18 @@
 
 namespace lumora {
 
-EncodedPicture::EncodedPicture(std::string path, std::shared_ptr<const rt::Bytes> bytes)
-    : path_(std::move(path)), bytes_(std::move(bytes)) {}
+EncodedPicture::EncodedPicture(std::string path, Reader read) : path_(std::move(path)), read_(std::move(read)) {}
 
 std::shared_ptr<rt::BitmapData> EncodedPicture::picture() {
     if (auto alive = decoded_.lock()) return alive;
-    if (failed_ || !bytes_) return nullptr;
+    if (failed_ || !read_) return nullptr;
+    auto bytes = read_();
     std::string error;
-    auto picture = rt::decodeImage(bytes_->data(), bytes_->size(), &error);
+    auto picture = bytes ? rt::decodeImage(bytes->data(), bytes->size(), &error) : nullptr;
     if (!picture) {
         failed_ = true;
-        bytes_.reset();  // they never decode: nothing to keep them for
-        rt::Trace::trace("Game files: " + path_ + ": " + error);
+        read_ = nullptr;  // it never decodes: nothing to keep the module for
+        rt::Trace::trace("Game files: " + path_ + (bytes ? ": " + error : " is not in the module"));
         return nullptr;
     }
     decoded_ = picture;

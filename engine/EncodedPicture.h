@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,23 +11,24 @@ class BitmapData;
 
 namespace lumora {
 
-// A packaged picture kept as its file bytes (PNG or JPEG) and decoded when it is first asked
-// for. The decoded pixels live as long as someone draws or holds them and are decoded again
-// from the bytes after everyone has let go, so the game's many full-canvas doll layers cost
-// memory only while they are worn. Bytes that do not decode are reported once, naming the
-// path, and then give none.
+// A packaged picture (PNG or JPEG) decoded when it is first asked for. Its file is read from
+// the module at each decode and not kept, and the decoded pixels live as long as someone draws
+// or holds them; after everyone has let go they are decoded again, so the game's many
+// full-canvas doll layers cost memory only while they are worn. A file that is missing or does
+// not decode is reported once, naming the path, and then gives none.
 class EncodedPicture {
 public:
-    EncodedPicture(std::string path, std::shared_ptr<const rt::Bytes> bytes);
+    using Reader = std::function<std::shared_ptr<const rt::Bytes>()>;
+    EncodedPicture(std::string path, Reader read);
 
-    // The decoded picture, or null when the bytes do not decode.
+    // The decoded picture, or null when the file is missing or does not decode.
     std::shared_ptr<rt::BitmapData> picture();
     // Whether decoded pixels are alive now (held by a drawing or a caller).
     bool decoded() const { return !decoded_.expired(); }
 
 private:
     std::string path_;
-    std::shared_ptr<const rt::Bytes> bytes_;
+    Reader read_;
     std::weak_ptr<rt::BitmapData> decoded_;
     bool failed_ = false;
 };

@@ -26,7 +26,10 @@ void Library::setBitmapData(const std::string& path, std::shared_ptr<rt::BitmapD
     state().files[path] = std::move(picture);
 }
 void Library::setEncodedPicture(const std::string& path, std::shared_ptr<const rt::Bytes> bytes) {
-    state().files[path] = std::make_shared<EncodedPicture>(path, std::move(bytes));
+    setEncodedPicture(path, [bytes = std::move(bytes)] { return bytes; });
+}
+void Library::setEncodedPicture(const std::string& path, std::function<std::shared_ptr<const rt::Bytes>()> read) {
+    state().files[path] = std::make_shared<EncodedPicture>(path, std::move(read));
 }
 void Library::setByteArray(const std::string& path, std::shared_ptr<const rt::Bytes> bytes) {
     state().files[path] = std::move(bytes);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -16,8 +17,10 @@ namespace lumora {
 class Library {
 public:
     static void setBitmapData(const std::string& path, std::shared_ptr<rt::BitmapData> picture);
-    // Keeps a picture file's bytes under the path; getBitmapData decodes them (see EncodedPicture).
+    // Keeps a picture file under the path, decoded by getBitmapData (see EncodedPicture): its
+    // bytes, or a reader of them called at each decode.
     static void setEncodedPicture(const std::string& path, std::shared_ptr<const rt::Bytes> bytes);
+    static void setEncodedPicture(const std::string& path, std::function<std::shared_ptr<const rt::Bytes>()> read);
     static void setByteArray(const std::string& path, std::shared_ptr<const rt::Bytes> bytes);
     static void setSWF(const std::string& path, std::shared_ptr<rt::DisplayObject> clip);
     static void setSound(const std::string& path, LibrarySound sound);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,18 @@ public:
     static constexpr const char* kDefinitionPath = "definition.xml";
 
     virtual ~ModuleEnvironment() = default;
+    // Reads a packaged file when called: its bytes, or null. Stays valid after the environment.
+    using FileReader = std::function<std::shared_ptr<const rt::Bytes>()>;
+
     // The bytes of a packaged file, or null.
     virtual std::shared_ptr<const rt::Bytes> file(const std::string& path) const = 0;
+    // Whether the module lists the file, without reading it.
+    virtual bool has(const std::string& path) const { return file(path) != nullptr; }
+    // A reader of the file for later; by default it gives the bytes read now.
+    virtual FileReader reader(const std::string& path) const {
+        auto bytes = file(path);
+        return [bytes] { return bytes; };
+    }
     virtual double bytesLoaded() const = 0;
     virtual double bytesTotal() const = 0;
     // The address of the file that loaded the module (inside the host, the host's own file).

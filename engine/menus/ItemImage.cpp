@@ -17,12 +17,11 @@ void ItemImage::copyStep() {
     if (alreadyUpdated) return;
     auto picture = Library::getBitmapData(GameDocument::attr(node, "src"));
     if (!picture || picture->width() < 1) return;
-    auto copy = rt::BitmapData::tryCreate(picture->width(), picture->height(), true, 0);
-    if (!copy) return;
     width = picture->width();
     height = picture->height();
-    copy->copyPixels(*picture, picture->rect(), {0, 0});
-    copy_ = copy;
+    // Library pictures are never drawn into: the item shows the picture itself, so a menu
+    // background shared by several menus is decoded and held once.
+    copy_ = picture;
     display->addChild(std::make_shared<rt::Bitmap>(copy_));
     alreadyUpdated = true;
 }

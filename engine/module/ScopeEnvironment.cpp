@@ -12,6 +12,13 @@ std::shared_ptr<const rt::Bytes> ScopeEnvironment::file(const std::string& path)
     return scope_.archive() ? scope_.archive()->file(path) : nullptr;
 }
 
+bool ScopeEnvironment::has(const std::string& path) const { return scope_.archive() && scope_.archive()->has(path); }
+
+ModuleEnvironment::FileReader ScopeEnvironment::reader(const std::string& path) const {
+    std::shared_ptr<const rt::ModuleArchive> archive = scope_.archive();
+    return [archive, path]() -> std::shared_ptr<const rt::Bytes> { return archive ? archive->file(path) : nullptr; };
+}
+
 double ScopeEnvironment::bytesLoaded() const {
     auto info = scope_.loaderInfo();
     return info ? info->bytesLoaded() : 0;

@@ -15,6 +15,9 @@ public:
     explicit ScopeEnvironment(rt::ModuleScope& scope) : scope_(scope) {}
 
     std::shared_ptr<const rt::Bytes> file(const std::string& path) const override;
+    bool has(const std::string& path) const override;
+    // Reads from the module's archive at each call, holding the archive (not the bytes).
+    FileReader reader(const std::string& path) const override;
     double bytesLoaded() const override;
     double bytesTotal() const override;
     std::string loaderURL() const override;
