@@ -1,6 +1,7 @@
 // Reads the JSON results the benchmarks wrote into one folder and prints each figure that was
-// measured beside its goal: ratios of our drawing to pixman doing the same in the same run, and
-// the dressing screen's cost per frame and per output pixel.
+// measured beside its goal: ratios of our drawing to pixman doing the same in the same run, the
+// dressing screen's cost per frame and per output pixel, the whole program's start-up CPU and the
+// scripted session's peak memory.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -106,6 +107,15 @@ int main(int argc, char** argv) {
     }
     if (auto t = r.time("BM_DressingScreenUnchangedFrame"))
         row("dressing screen, unchanged frame (ms)", *t / 1e6, "%.3f", "", std::nullopt);
+    if (auto ms = r.counter("BM_ProcessStartToTheGameModulesMainMenu/iterations:1", "child_cpu_ms"))
+        row("process start to the game module's main menu, CPU (ms)", *ms, "%.1f", "< 120", *ms < 120);
+    if (auto ms = r.counter("BM_ProcessStartToTheHostedGamesMainMenu/iterations:1", "child_cpu_ms"))
+        row("process start to the hosted game's main menu, CPU (ms)", *ms, "%.1f", "< 200", *ms < 200);
+    for (const char* name : {"BM_RunToTheBoundGamesMainMenu/process_time", "BM_RunToTheBoundGamesMainMenu"})
+        if (auto t = r.time(name)) {
+            row("  the same in a running process, CPU (ms)", *t / 1e6, "%.1f", "< 200", *t / 1e6 < 200);
+            break;
+        }
     if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
         row("scripted session, peak resident memory headless (MB)", *mb, "%.1f", "< 64", *mb < 64);
     return 0;

@@ -1,7 +1,7 @@
 // The packaged application, headless, from the start of the run to the first frame of the bound
 // game's main menu: the host's start-up, its one-second wait and the three-second splash (both
 // passing as frames on the manual clock), the game's load, binding and preloader.
-// Goal: under 350 ms of CPU.
+// Goal: under 200 ms of CPU (bench_process measures the same path from process start).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
