@@ -38,6 +38,20 @@ uint32_t windowOf(const SDL_Event& e) {
     }
 }
 
+// Window events after which the window system needs the window's picture again: what it
+// showed was covered, scaled or not there.
+bool asksForRedraw(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Gap between the main window and a further one opened beside it.
 constexpr int kWindowGap = 8;
 
@@ -139,6 +153,7 @@ void SdlBackend::handleWindowEvent(const SDL_Event& e, SdlNativeWindow& window) 
     Stage& stage = window.stage();
     switch (e.type) {
         case SDL_WINDOWEVENT:
+            if (asksForRedraw(e.window.event)) window.requestRedraw();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 if (focusedWindow_ == window.windowId()) focusedWindow_ = 0;
                 window.close();
@@ -202,7 +217,20 @@ void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) 
         case SDL_QUIT:
             WindowInput::closeRequested(loop);
             break;
+        // The renderer's buffers were lost (with them its textures, after a device reset).
+        case SDL_RENDER_TARGETS_RESET:
+            redrawAll();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+            textureWidth_ = textureHeight_ = 0;
+            uploaded_ = nullptr;
+            for (const auto& w : windows_) w->texturesLost();
+            redrawAll();
+            break;
         case SDL_WINDOWEVENT:
+            if (asksForRedraw(e.window.event)) redraw_ = true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     stage.setWindowSize(std::max(1, e.window.data1), std::max(1, e.window.data2));
@@ -285,19 +313,30 @@ bool SdlBackend::ensureTexture(int width, int height) {
     return texture_ != nullptr;
 }
 
+void SdlBackend::redrawAll() {
+    redraw_ = true;
+    for (const auto& w : windows_) w->requestRedraw();
+}
+
 void SdlBackend::present(const BitmapData& frame) {
+    for (const auto& w : windows_)
+        if (!w->closed()) w->present();
     if (!renderer_ || frame.disposed()) return;
     if (!ensureTexture(frame.width(), frame.height())) return;
-    if (uploaded_ != &frame || uploadedVersion_ != frame.version()) {
+    // The frame's version is the renderer's mark of a new picture: the same picture at the same
+    // version is on screen already, unless the window system asked for it again.
+    const bool changed = uploaded_ != &frame || uploadedVersion_ != frame.version();
+    if (!changed && !redraw_) return;
+    if (changed) {
         SDL_UpdateTexture(texture_, nullptr, frame.constData(), frame.stride() * 4);
         uploaded_ = &frame;
         uploadedVersion_ = frame.version();
     }
+    redraw_ = false;
+    ++presentedFrames_;
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    for (const auto& w : windows_)
-        if (!w->closed()) w->present();
 }
 
 void SdlBackend::waitForNextFrame(double frameRate) {
@@ -344,6 +383,7 @@ void SdlBackend::shutdown() {
     renderer_ = nullptr;
     window_ = nullptr;
     uploaded_ = nullptr;
+    redraw_ = true;
     if (sdlStarted_) {
         SDL_StopTextInput();
         // Only the video part: sound may still be using SDL.

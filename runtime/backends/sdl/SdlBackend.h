@@ -20,7 +20,9 @@ class NativeWindowPort;
 struct NativeWindowInitOptions;
 
 // A desktop window through SDL2: resizable, opened at the stage's size, each frame uploaded to a
-// streaming ARGB8888 texture and shown scaled to the window. Mouse, touch (first finger), keys,
+// streaming ARGB8888 texture and shown scaled to the window. A window is shown again only when
+// its frame changed or the window system asks for it (exposed, resized, shown, restored, the
+// renderer's buffers lost): an idle window costs no upload and no present. Mouse, touch (first finger), keys,
 // text input, window size and focus go to the stage; the close button ends the loop. The
 // pointer shows a hand over buttons that ask for one.
 //
@@ -53,6 +55,9 @@ public:
     // Hands one event to the stage and loop as pollInput does (for tests with synthetic events).
     void handleEvent(const SDL_Event& event, Stage& stage, EventLoop& loop);
 
+    // How many times the main window was shown (each a present of the window).
+    uint64_t presentedFrames() const { return presentedFrames_; }
+
 private:
     class WindowPort;
 
@@ -62,6 +67,8 @@ private:
     SdlNativeWindow* nativeWindow(uint32_t windowId) const;
     void handleWindowEvent(const SDL_Event& event, SdlNativeWindow& window);
     void updateFocus();
+    // The window system lost what the windows show: every window is shown again at its next frame.
+    void redrawAll();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -70,6 +77,8 @@ private:
     int textureHeight_ = 0;
     const BitmapData* uploaded_ = nullptr;
     uint64_t uploadedVersion_ = 0;
+    bool redraw_ = true;  // the main window must be shown again even if its frame is the same
+    uint64_t presentedFrames_ = 0;
     SDL_Cursor* handCursor_ = nullptr;
     bool handShown_ = false;
     double nextFrameMs_ = -1;

@@ -36,20 +36,30 @@ void SdlNativeWindow::present() {
     const bool drew = renderer_.renderIfChanged();
     const BitmapData& frame = renderer_.frame();
     if (frame.disposed()) return;
+    if (!drew && uploaded_ && !redraw_) return;
     int tw = 0, th = 0;
     if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &tw, &th);
     if (!texture_ || tw != frame.width() || th != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      frame.width(), frame.height());
+        uploaded_ = false;
         if (!texture_) return;
-        shownFrames_ = 0;
     }
-    if (drew || shownFrames_ == 0) SDL_UpdateTexture(texture_, nullptr, frame.constData(), frame.stride() * 4);
-    ++shownFrames_;
+    if (drew || !uploaded_) SDL_UpdateTexture(texture_, nullptr, frame.constData(), frame.stride() * 4);
+    uploaded_ = true;
+    redraw_ = false;
+    ++presentedFrames_;
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlNativeWindow::texturesLost() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    uploaded_ = false;
+    redraw_ = true;
 }
 
 void SdlNativeWindow::activateNative() {

@@ -23,8 +23,15 @@ public:
     explicit SdlNativeWindow(NativeWindowInitOptions options);
 
     uint32_t windowId() const { return windowId_; }
-    // Draws the stage if it changed and shows the frame.
+    // Draws the stage if it changed and shows the frame when it was drawn anew or a redraw was
+    // asked for; an unchanged window is left as it is.
     void present();
+    // The window system asks for the window's content again (exposed, resized, restored).
+    void requestRedraw() { redraw_ = true; }
+    // The renderer lost its textures: the frame is uploaded again into a new one.
+    void texturesLost();
+    // How many times the window was shown.
+    uint64_t presentedFrames() const { return presentedFrames_; }
 
 protected:
     void activateNative() override;
@@ -38,7 +45,9 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     uint32_t windowId_ = 0;
-    uint64_t shownFrames_ = 0;
+    uint64_t presentedFrames_ = 0;
+    bool uploaded_ = false;  // the texture holds the renderer's current frame
+    bool redraw_ = true;
 };
 
 }  // namespace rt

@@ -3,9 +3,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "runtime/backends/sdl/SdlKeys.h"
 #include "runtime/backends/sdl/SdlNativeWindow.h"
 #include "runtime/core/EventLoop.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/NativeWindow.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Backend.h"
@@ -245,6 +250,181 @@ TEST_F(SdlFixture, AFurtherWindowTakesItsOwnInputAndClosesAlone) {
     backend.shutdown();
     EXPECT_FALSE(port->supported());
     EXPECT_FALSE(port->open(options));
+}
+
+bool dummyVideo() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "dummy";
+}
+
+// The open SDL window with that title, or null.
+SDL_Window* windowTitled(const char* title) {
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id))
+            if (std::string(SDL_GetWindowTitle(w)) == title) return w;
+    return nullptr;
+}
+
+// The picture the window's renderer holds, row by row, as ARGB.
+std::vector<uint32_t> shownPixels(SDL_Window* window) {
+    SDL_Renderer* r = SDL_GetRenderer(window);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) pixels.clear();
+    return pixels;
+}
+
+// What the window system does when something covers the window: what it showed is gone (here
+// painted over in red, as another window's pixels would be).
+void coverWith(SDL_Window* window) {
+    SDL_Renderer* r = SDL_GetRenderer(window);
+    SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+}
+
+std::vector<uint32_t> pixelsOf(const BitmapData& frame) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) out.push_back(frame.getPixel32(x, y));
+    return out;
+}
+
+std::shared_ptr<BitmapData> stripes(int w, int h) {
+    auto frame = BitmapData::create(w, h, false, 0xFF000000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) frame->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 0x40);
+    return frame;
+}
+
+TEST_F(SdlFixture, TheMainWindowIsShownOnlyWhenItsFrameChangesOrTheWindowSystemAsks) {
+    if (!dummyVideo()) GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    std::string error;
+    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
+    auto frame = stripes(64, 48);
+    backend.present(*frame);
+    ASSERT_EQ(backend.presentedFrames(), 1u) << "the first frame is shown";
+
+    SDL_Event targetsReset{};
+    targetsReset.type = SDL_RENDER_TARGETS_RESET;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"nothing happened", [] {}, false},
+        {"the frame changed", [&] { frame->setPixel32(1, 1, 0xFF00FF00); }, true},
+        {"nothing happened again", [] {}, false},
+        {"exposed", [&] { send(window(SDL_WINDOWEVENT_EXPOSED)); }, true},
+        {"resized", [&] { send(window(SDL_WINDOWEVENT_SIZE_CHANGED, 64, 48)); }, true},
+        {"shown", [&] { send(window(SDL_WINDOWEVENT_SHOWN)); }, true},
+        {"restored", [&] { send(window(SDL_WINDOWEVENT_RESTORED)); }, true},
+        {"render targets lost", [&] { send(targetsReset); }, true},
+        {"moved", [&] { send(window(SDL_WINDOWEVENT_MOVED, 10, 10)); }, false},
+        {"focus lost and gained", [&] { send(window(SDL_WINDOWEVENT_FOCUS_LOST)); send(window(SDL_WINDOWEVENT_FOCUS_GAINED)); }, false},
+        {"pointer moved", [&] { SDL_Event m{}; m.type = SDL_MOUSEMOTION; send(m); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t before = backend.presentedFrames();
+        step.act();
+        backend.present(*frame);
+        EXPECT_EQ(backend.presentedFrames() - before, step.shown ? 1u : 0u);
+        // An idle frame after it is never shown.
+        backend.present(*frame);
+        EXPECT_EQ(backend.presentedFrames() - before, step.shown ? 1u : 0u);
+    }
+    // Another picture of the same size is a change too.
+    auto other = stripes(64, 48);
+    const uint64_t before = backend.presentedFrames();
+    backend.present(*other);
+    EXPECT_EQ(backend.presentedFrames(), before + 1);
+    backend.shutdown();
+}
+
+TEST_F(SdlFixture, ACoveredThenUncoveredWindowShowsTheSamePictureAgain) {
+    if (!dummyVideo()) GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    std::string error;
+    ASSERT_TRUE(backend.init(64, 48, "covered main", error)) << error;
+    SDL_Window* main = windowTitled("covered main");
+    ASSERT_TRUE(main);
+    NativeWindowInitOptions options;
+    options.title = "covered further";
+    options.width = 40;
+    options.height = 30;
+    auto further = backend.nativeWindows()->open(options);
+    ASSERT_TRUE(further);
+    further->stage().setColor(0x2468AC);
+    auto* sdlFurther = dynamic_cast<SdlNativeWindow*>(further.get());
+    ASSERT_TRUE(sdlFurther);
+    SDL_Window* other = SDL_GetWindowFromID(sdlFurther->windowId());
+
+    auto frame = stripes(64, 48);
+    backend.present(*frame);
+    const std::vector<uint32_t> mainPicture = pixelsOf(*frame);
+    const std::vector<uint32_t> furtherPicture(40 * 30, 0xFF2468AC);
+    ASSERT_EQ(shownPixels(main), mainPicture);
+    ASSERT_EQ(shownPixels(other), furtherPicture);
+
+    coverWith(main);
+    coverWith(other);
+    backend.present(*frame);  // covered: no event yet, nothing is shown
+    EXPECT_NE(shownPixels(main), mainPicture);
+
+    SDL_Event exposed = window(SDL_WINDOWEVENT_EXPOSED);
+    send(exposed);
+    exposed.window.windowID = sdlFurther->windowId();
+    send(exposed);
+    backend.present(*frame);
+    EXPECT_EQ(shownPixels(main), mainPicture);
+    EXPECT_EQ(shownPixels(other), furtherPicture);
+    backend.shutdown();
+}
+
+TEST_F(SdlFixture, AFurtherWindowIsShownOnlyWhenItsStageChangesOrItIsExposed) {
+    if (!dummyVideo()) GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    std::string error;
+    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
+    NativeWindowInitOptions options;
+    options.width = 40;
+    options.height = 30;
+    auto further = backend.nativeWindows()->open(options);
+    ASSERT_TRUE(further);
+    auto* window = dynamic_cast<SdlNativeWindow*>(further.get());
+    ASSERT_TRUE(window);
+    auto picture = std::make_shared<Bitmap>(BitmapData::create(8, 8, false, 0xFFFFFFFF));
+    auto frame = stripes(64, 48);
+    backend.present(*frame);
+    ASSERT_EQ(window->presentedFrames(), 1u);
+
+    SDL_Event exposed = SdlFixture::window(SDL_WINDOWEVENT_EXPOSED);
+    exposed.window.windowID = window->windowId();
+    SDL_Event mainExposed = SdlFixture::window(SDL_WINDOWEVENT_EXPOSED);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"nothing happened", [] {}, false},
+        {"the main window's frame changed", [&] { frame->setPixel32(0, 0, 0xFF00FF00); }, false},
+        {"the main window was exposed", [&] { send(mainExposed); }, false},
+        {"a picture was added to its stage", [&] { further->stage().addChild(picture); }, true},
+        {"the picture moved", [&] { picture->setX(5); }, true},
+        {"its stage colour changed", [&] { further->stage().setColor(0x123456); }, true},
+        {"it was exposed", [&] { send(exposed); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t before = window->presentedFrames();
+        step.act();
+        backend.present(*frame);
+        backend.present(*frame);
+        EXPECT_EQ(window->presentedFrames() - before, step.shown ? 1u : 0u);
+    }
+    backend.shutdown();
 }
 
 }  // namespace
