@@ -1,7 +1,7 @@
 // Reads the JSON results the benchmarks wrote into one folder and prints each figure that was
 // measured beside its goal: ratios of our drawing to pixman doing the same in the same run, the
-// dressing screen's cost per frame and per output pixel, the whole program's start-up CPU and the
-// scripted session's peak memory.
+// dressing screen's cost per frame and per output pixel, the whole program's start-up CPU, an idle
+// window's cost per frame and the scripted session's peak memory.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
             row("  the same in a running process, CPU (ms)", *t / 1e6, "%.1f", "< 200", *t / 1e6 < 200);
             break;
         }
+    if (auto idle = r.time("BM_IdleWindowFrame")) {
+        row("idle window, CPU per frame, SDL dummy video (us)", *idle / 1e3, "%.3f", "", std::nullopt);
+        ratioRow(r, "idle window / the same window shown every frame", "BM_IdleWindowFrame",
+                 "BM_IdleWindowFrameExposedEveryFrame", 0.1);
+    }
     if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
         row("scripted session, peak resident memory headless (MB)", *mb, "%.1f", "< 64", *mb < 64);
     return 0;
