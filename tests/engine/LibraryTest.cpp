@@ -165,9 +165,20 @@ TEST_F(LibraryTest, EncodedPicturesDecodeWhenAskedForAndLetGoWhenNobodyHoldsThem
     Library::setEncodedPicture("broken.png", bytesOf("\x89PNG but not really"));
     EXPECT_EQ(Library::getBitmapData("broken.png"), nullptr);
     EXPECT_EQ(Library::getBitmapData("broken.png"), nullptr);
+    // A reader that finds nothing (a damaged entry of the module) is reported once as well.
+    int reads = 0;
+    Library::setEncodedPicture("gone.png", [&reads]() -> std::shared_ptr<const rt::Bytes> {
+        ++reads;
+        return nullptr;
+    });
+    EXPECT_EQ(Library::getBitmapData("gone.png"), nullptr);
+    EXPECT_EQ(Library::getBitmapData("gone.png"), nullptr);
+    EXPECT_EQ(reads, 1);
     const std::string said = capture.traceText();
     EXPECT_NE(said.find("Game files: broken.png: "), std::string::npos) << said;
     EXPECT_EQ(said.find("broken.png"), said.rfind("broken.png")) << "reported once: " << said;
+    EXPECT_NE(said.find("Game files: gone.png is not in the module"), std::string::npos) << said;
+    EXPECT_EQ(said.find("gone.png"), said.rfind("gone.png")) << "reported once: " << said;
 }
 
 }  // namespace

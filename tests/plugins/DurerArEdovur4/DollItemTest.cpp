@@ -110,6 +110,44 @@ TEST_F(DollItemTest, PictureIsBuiltOnceAndReplacedArtIsNotSeen) {
     EXPECT_EQ(target->getPixel32(0, 0), 0xFF00FF00u);
 }
 
+// A transparent layer painted on the item's whole canvas is drawn from the library's picture
+// itself; any other picture is copied onto a canvas of the item's size. Letting go drops only
+// plain pictures, and the next draw builds the picture again.
+TEST_F(DollItemTest, WholeCanvasLayersShareTheLibrarysPictureAndLetItGoWhenAsked) {
+    auto whole = rt::BitmapData::create(3, 2, true, 0x80FF0000);
+    Library::setBitmapData("whole.png", whole);
+    Library::setBitmapData("small.png", rt::BitmapData::create(2, 2, true, 0x80FF0000));
+    Library::setBitmapData("opaque.png", rt::BitmapData::create(3, 2, false, 0xFF0000FF));
+    struct Case {
+        const char* attributes;
+        bool shared;
+    } cases[] = {
+        {"bitmap=\"whole.png\" width=\"3\" height=\"2\"", true},
+        {"bitmap=\"whole.png\" width=\"3.7\" height=\"2\"", true},  // fractions are dropped
+        {"bitmap=\"whole.png\" width=\"4\" height=\"2\"", false},
+        {"bitmap=\"small.png\" width=\"3\" height=\"2\"", false},
+        {"bitmap=\"opaque.png\" width=\"3\" height=\"2\"", false},
+    };
+    for (const auto& c : cases) {
+        DollItem it = item(c.attributes);
+        auto target = rt::BitmapData::create(4, 2, true, 0);
+        it.draw(target.get());
+        ASSERT_TRUE(it.cachedBMD) << c.attributes;
+        EXPECT_EQ(it.cachedBMD == whole, c.shared) << c.attributes;
+        EXPECT_NE(target->getPixel32(1, 1), 0u) << c.attributes;
+        it.letGoOfPicture();
+        EXPECT_FALSE(it.cachedBMD) << c.attributes;
+        it.draw(nullptr);
+        EXPECT_TRUE(it.cachedBMD) << "built again: " << c.attributes;
+    }
+    // A missing picture's placeholder is a plain picture's too; a mask keeps its colour choice.
+    DollItem mask = item("mask=\"true\" bitmap=\"nostrip\" maskCount=\"1\" width=\"5\" height=\"5\"");
+    mask.draw(nullptr);
+    auto kept = mask.cachedBMD;
+    mask.letGoOfPicture();
+    EXPECT_EQ(mask.cachedBMD, kept);
+}
+
 class ClipItemTest : public DollItemTest {
 protected:
     void SetUp() override {
