@@ -72,6 +72,10 @@ EventLoop::Id EventLoop::addPoller(Callback fn) {
 
 void EventLoop::removePoller(Id id) { removeEntry(pollers_, id); }
 
+void EventLoop::releaseLater(Id id) {
+    if (id != 0) post([this, id] { release(id); });
+}
+
 EventLoop::Id EventLoop::hold(std::shared_ptr<const void> object) {
     const Id id = nextId_++;
     held_.emplace(id, std::move(object));

@@ -66,6 +66,8 @@ public:
     // freed with the loop instead of keeping itself alive for ever.
     Id hold(std::shared_ptr<const void> object);
     void release(Id id);
+    // Releases on the next completion phase: for an object whose own event is still running.
+    void releaseLater(Id id);
     size_t heldCount() const { return held_.size(); }
 
     void setRenderHook(Callback fn) { render_ = std::move(fn); }

@@ -105,9 +105,7 @@ void APICall::finish() {
     const uint64_t id = std::exchange(holdId_, 0);
     if (id == 0) return;
     // Let go once the loader's event is over, not from inside it.
-    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->post([id] {
-        if (rt::EventLoop* current = rt::EventLoop::current()) current->release(id);
-    });
+    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->releaseLater(id);
 }
 
 }  // namespace services

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -52,7 +53,7 @@ DailyLevelUpdater::DailyLevelUpdater(std::string gameName, std::function<void()>
 std::shared_ptr<DailyLevelUpdater> DailyLevelUpdater::start(rt::Stage& stage, const std::string& gameName,
                                                             std::function<void()> onComplete, Options options) {
     auto updater = std::make_shared<DailyLevelUpdater>(gameName, std::move(onComplete), std::move(options));
-    updater->self_ = updater;
+    if (rt::EventLoop* loop = rt::EventLoop::current()) updater->holdId_ = loop->hold(updater);
     updater->begin(stage);
     return updater;
 }
@@ -181,8 +182,8 @@ void DailyLevelUpdater::finish(const std::string& line) {
     } catch (...) {
         // The completion's own failure stays with it: the download has ended either way.
     }
-    if (auto keep = std::move(self_))
-        if (rt::EventLoop* loop = rt::EventLoop::current()) loop->post([keep] {});
+    const uint64_t id = std::exchange(holdId_, 0);
+    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->releaseLater(id);
 }
 
 }  // namespace services

@@ -79,7 +79,8 @@ private:
     rt::EventLoop::Id frameListener_ = 0;
     bool listening_ = false;
     bool ended_ = false;
-    std::shared_ptr<DailyLevelUpdater> self_;
+    // The loop holds the updater until its completion has run.
+    uint64_t holdId_ = 0;
 };
 
 }  // namespace services

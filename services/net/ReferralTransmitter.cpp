@@ -1,5 +1,7 @@
 #include "services/net/ReferralTransmitter.h"
 
+#include <utility>
+
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/net/Query.h"
@@ -69,7 +71,7 @@ void ReferralTransmitter::run() {
     request.contentType = rt::URLRequest::FORM_CONTENT_TYPE;
     request.setBody(rt::buildQuery(fields));
 
-    self_ = shared_from_this();
+    if (rt::EventLoop* loop = rt::EventLoop::current()) holdId_ = loop->hold(shared_from_this());
     loader_ = std::make_shared<rt::URLLoader>();
     loader_->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) {
         const rt::Value& data = loader_->data();
@@ -95,10 +97,9 @@ void ReferralTransmitter::replied(const std::string& text) {
 }
 
 void ReferralTransmitter::finish() {
-    auto keep = std::move(self_);
-    if (!keep) return;
+    const uint64_t id = std::exchange(holdId_, 0);
     // The loader is still dispatching this event; let go of it on a later frame.
-    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->post([keep] {});
+    if (rt::EventLoop* loop = rt::EventLoop::current()) loop->releaseLater(id);
 }
 
 }  // namespace services

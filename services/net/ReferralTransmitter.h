@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,8 @@ private:
     bool hasBase_;
     std::shared_ptr<rt::SharedObject> record_;
     std::shared_ptr<rt::URLLoader> loader_;
-    std::shared_ptr<ReferralTransmitter> self_;
+    // The loop holds the transmitter while its post is on the way.
+    uint64_t holdId_ = 0;
 };
 
 }  // namespace services
