@@ -77,10 +77,9 @@ std::shared_ptr<rt::BitmapData> DollItem::buildFromClip() const {
 std::shared_ptr<rt::BitmapData> DollItem::buildFromPicture() const {
     auto source = Library::getBitmapData(bitmap);
     if (!source) return placeholder();
-    // A layer painted on the doll's whole canvas is drawn as the library's picture itself: a
-    // copy would be the same pixels twice.
-    if (source->transparent() && source->width() == pictureWidth() && source->height() == pictureHeight())
-        return source;
+    // A picture of the item's own size (a layer painted on the doll's whole canvas, a backdrop)
+    // is drawn as the library's picture itself: a copy would be the same pixels twice.
+    if (source->width() == pictureWidth() && source->height() == pictureHeight()) return source;
     auto picture = rt::BitmapData::create(pictureWidth(), pictureHeight(), true, 0);
     picture->copyPixels(*source, source->rect(), rt::Point{0, 0});
     return picture;

@@ -110,30 +110,34 @@ TEST_F(DollItemTest, PictureIsBuiltOnceAndReplacedArtIsNotSeen) {
     EXPECT_EQ(target->getPixel32(0, 0), 0xFF00FF00u);
 }
 
-// A transparent layer painted on the item's whole canvas is drawn from the library's picture
-// itself; any other picture is copied onto a canvas of the item's size. Letting go drops only
+// A picture of the item's own size is drawn from the library's picture itself; any other is
+// copied onto a canvas of the item's size. Letting go drops only
 // plain pictures, and the next draw builds the picture again.
 TEST_F(DollItemTest, WholeCanvasLayersShareTheLibrarysPictureAndLetItGoWhenAsked) {
     auto whole = rt::BitmapData::create(3, 2, true, 0x80FF0000);
+    auto opaque = rt::BitmapData::create(3, 2, false, 0xFF0000FF);
     Library::setBitmapData("whole.png", whole);
     Library::setBitmapData("small.png", rt::BitmapData::create(2, 2, true, 0x80FF0000));
-    Library::setBitmapData("opaque.png", rt::BitmapData::create(3, 2, false, 0xFF0000FF));
+    Library::setBitmapData("opaque.jpg", opaque);
     struct Case {
         const char* attributes;
-        bool shared;
+        std::shared_ptr<rt::BitmapData> shared;  // none: a copy of its own
     } cases[] = {
-        {"bitmap=\"whole.png\" width=\"3\" height=\"2\"", true},
-        {"bitmap=\"whole.png\" width=\"3.7\" height=\"2\"", true},  // fractions are dropped
-        {"bitmap=\"whole.png\" width=\"4\" height=\"2\"", false},
-        {"bitmap=\"small.png\" width=\"3\" height=\"2\"", false},
-        {"bitmap=\"opaque.png\" width=\"3\" height=\"2\"", false},
+        {"bitmap=\"whole.png\" width=\"3\" height=\"2\"", whole},
+        {"bitmap=\"whole.png\" width=\"3.7\" height=\"2\"", whole},  // fractions are dropped
+        {"bitmap=\"whole.png\" width=\"4\" height=\"2\"", nullptr},
+        {"bitmap=\"small.png\" width=\"3\" height=\"2\"", nullptr},
+        {"bitmap=\"opaque.jpg\" width=\"3\" height=\"2\"", opaque},
     };
     for (const auto& c : cases) {
         DollItem it = item(c.attributes);
         auto target = rt::BitmapData::create(4, 2, true, 0);
         it.draw(target.get());
         ASSERT_TRUE(it.cachedBMD) << c.attributes;
-        EXPECT_EQ(it.cachedBMD == whole, c.shared) << c.attributes;
+        if (c.shared)
+            EXPECT_EQ(it.cachedBMD, c.shared) << c.attributes;
+        else
+            EXPECT_TRUE(it.cachedBMD != whole && it.cachedBMD != opaque) << c.attributes;
         EXPECT_NE(target->getPixel32(1, 1), 0u) << c.attributes;
         it.letGoOfPicture();
         EXPECT_FALSE(it.cachedBMD) << c.attributes;
