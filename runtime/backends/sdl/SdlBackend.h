@@ -22,13 +22,14 @@ struct NativeWindowInitOptions;
 // A desktop window through SDL2: resizable, opened at the stage's size, each frame uploaded to a
 // streaming ARGB8888 texture and shown scaled to the window. A window is shown again only when
 // its frame changed or the window system asks for it (exposed, resized, shown, restored, the
-// renderer's buffers lost): an idle window costs no upload and no present. Mouse, touch (first finger), keys,
-// text input, window size and focus go to the stage; the close button ends the loop. The
-// pointer shows a hand over buttons that ask for one.
+// renderer's buffers lost): an idle window costs no upload and no present. Mouse, touch (first
+// finger), keys, text input, window size and focus go to the stage; the close button ends the
+// loop. The pointer shows a hand over buttons that ask for one.
 //
-// Further windows (nativeWindows()) open beside the main one. Each is drawn with every frame
-// the main window shows, its mouse, keys and text go to its own stage, and its close button
-// closes only it. The application counts as active while any of its windows has the focus.
+// Further windows (nativeWindows()) open beside the main one. At every frame the main window
+// takes, each draws its own stage if that changed and is shown by the same rule; its mouse, keys
+// and text go to its own stage, and its close button closes only it. The application counts as
+// active while any of its windows has the focus.
 class SdlBackend final : public Backend {
 public:
     SdlBackend() = default;
