@@ -16,13 +16,21 @@
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/GameConfig.h"
 #include "qvgamewrapper/QVGameWrapper.h"
+#include "qvgamewrapper/assets/ActionManager.h"
+#include "qvgamewrapper/assets/AssetLibrary.h"
+#include "qvgamewrapper/overlays/OverlayManager.h"
+#include "qvgamewrapper/overlays/OverlayVariables.h"
+#include "qvgamewrapper/seams/IOverlayManager.h"
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "runtime/backends/headless/HeadlessBackend.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/modules/ApplicationDescriptor.h"
+#include "runtime/storage/AppFolders.h"
+#include "runtime/storage/SharedObjectStore.h"
 #include "runtime/system/NativeApplication.h"
 #include "services/RetentionManager.h"
 #include "services/apis/QVGameDataAPI.h"
+#include "services/net/DeviceSharedObject.h"
 #include "services/extensions/ReferralExtension.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/WrapperTools.h"
@@ -81,6 +89,32 @@ inline void resetHost() {
     services::TrackingManager::reset();
     services::RetentionManager::reset();
     rt::ApplicationDescriptor::reset();
+}
+
+// The promotion overlays' process-wide state (manager, asset library, actions, variables, the
+// host's overlay seam and the device's shared objects), fresh for a run that shows overlays.
+inline void resetOverlays() {
+    qvgamewrapper::overlays::OverlayManager::resetForTesting();
+    qvgamewrapper::assets::AssetLibrary::resetForTesting();
+    qvgamewrapper::assets::ActionManager::resetForTesting();
+    qvgamewrapper::overlays::OverlayVariables::reset();
+    qvgamewrapper::seams::OverlayManagerSeam::reset();
+    services::DeviceSharedObject::reset();
+    rt::SharedObjectStore::setCurrent(nullptr);
+}
+
+// Makes `packaged` the packaged files folder, holding a copy of the shipped files without the
+// game module, which the test writes there itself. Returns the folders in use before.
+inline rt::AppFolders usePackagedWithoutGame(const fs::path& packaged) {
+    fs::create_directories(packaged);
+    rt::AppFolders saved = rt::AppFolders::current();
+    for (const auto& entry : fs::directory_iterator(saved.packaged()))
+        if (entry.path().filename() != "game.mod")
+            fs::copy(entry.path(), packaged / entry.path().filename(), fs::copy_options::recursive);
+    rt::AppFolders::Paths paths = saved.paths();
+    paths.packaged = packaged;
+    rt::AppFolders::setCurrent(rt::AppFolders(paths));
+    return saved;
 }
 
 struct HostRun : ::testing::Test {

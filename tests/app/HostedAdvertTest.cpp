@@ -27,6 +27,7 @@
 #include "runtime/storage/AppFolders.h"
 #include "runtime/system/LinkOpener.h"
 #include "runtime/system/SystemPorts.h"
+#include "tests/app/AdvertPictures.h"
 #include "tests/app/HostRunFixture.h"
 #include "tests/qvgamewrapper/houseads/AdServer.h"
 #include "tests/support/PumpFrames.h"
@@ -75,13 +76,6 @@ void installAdvertGame(rt::ModuleScope& scope) {
         "AdvertGame", [](const rt::ValueList&) { return rt::Instance{nullptr, std::make_shared<AdvertGameRoot>()}; }));
 }
 
-// Three adverts with pictures of one colour each, 300 x 250 as the slot is named.
-struct Picture {
-    const char* id;
-    uint32_t colour;
-};
-constexpr Picture kPictures[] = {{"1", 0xFFCC2233}, {"2", 0xFF22AA44}, {"3", 0xFF2244CC}};
-
 struct HostedAdvert : HostRun {
     qvgamewrapper::testing::AdServer site;
     std::unique_ptr<GameDataServer> data = std::make_unique<GameDataServer>();
@@ -102,13 +96,7 @@ struct HostedAdvert : HostRun {
                                              "rootClass=\"AdvertGame\" bundle=\"test-advert-game\"/>"}});
         savedFolders = apptest::useFoldersIn(dir);
 
-        std::string list = "<adverts>";
-        for (const Picture& p : kPictures) {
-            site.picture(std::string(p.id) + ".png", rt::encodePng(*rt::BitmapData::create(300, 250, false, p.colour)));
-            list += std::string("<advert id=\"") + p.id + "\" imageUrl=\"" + site.base() + "/pics/" + p.id +
-                    ".png\" link=\"https://store.example/" + p.id + "\"/>";
-        }
-        site.selectorReplies({{list + "</adverts>"}});
+        serveThreeAdverts(site);
     }
     void TearDown() override {
         HostRun::TearDown();

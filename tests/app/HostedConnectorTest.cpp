@@ -138,15 +138,8 @@ struct HostedConnectorRewards : HostedConnector {
         HostedConnector::SetUp();
         RewardTestGame::install();
         const fs::path packaged = dir / "packaged";
-        fs::create_directories(packaged);
-        savedFolders = rt::AppFolders::current();
-        for (const auto& entry : fs::directory_iterator(savedFolders->packaged()))
-            if (entry.path().filename() != "game.mod")
-                fs::copy(entry.path(), packaged / entry.path().filename(), fs::copy_options::recursive);
+        savedFolders = usePackagedWithoutGame(packaged);
         RewardTestGame::write(packaged / "game.mod");
-        rt::AppFolders::Paths paths = savedFolders->paths();
-        paths.packaged = packaged;
-        rt::AppFolders::setCurrent(rt::AppFolders(paths));
     }
     void TearDown() override {
         HostedConnector::TearDown();

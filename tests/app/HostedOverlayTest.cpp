@@ -55,15 +55,6 @@ struct HostedOverlay : HostRun {
         data.reset();
         resetOverlays();
     }
-    static void resetOverlays() {
-        OverlayManager::resetForTesting();
-        qvgamewrapper::assets::AssetLibrary::resetForTesting();
-        qvgamewrapper::assets::ActionManager::resetForTesting();
-        qvgamewrapper::overlays::OverlayVariables::reset();
-        qvgamewrapper::seams::OverlayManagerSeam::reset();
-        services::DeviceSharedObject::reset();
-        rt::SharedObjectStore::setCurrent(nullptr);
-    }
 
     // One run on the script to its frame limit, the storage folder kept from the run before.
     // Notes the overlay's state after every frame and the frames listed in `screens`.

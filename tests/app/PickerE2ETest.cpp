@@ -16,6 +16,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/render/WindowInput.h"
 #include "runtime/text/TextField.h"
+#include "tests/app/AdvertPictures.h"
 #include "tests/app/HostRunFixture.h"
 #include "tests/game/ScreenMatch.h"
 #include "tests/qvgamewrapper/houseads/AdServer.h"
@@ -38,12 +39,6 @@ constexpr double kNextAdX = 964, kNextAdY = 271;
 constexpr double kGameQuitX = 960, kGameQuitY = 64;
 constexpr int kBackspace = 8;
 
-struct Picture {
-    const char* id;
-    uint32_t colour;
-};
-constexpr Picture kPictures[] = {{"1", 0xFFCC2233}, {"2", 0xFF22AA44}, {"3", 0xFF2244CC}};
-
 struct PickerRun : HostRun {
     qvgamewrapper::testing::AdServer site;
     std::unique_ptr<GameDataServer> data = std::make_unique<GameDataServer>();
@@ -51,13 +46,7 @@ struct PickerRun : HostRun {
 
     void SetUp() override {
         HostRun::SetUp();
-        std::string list = "<adverts>";
-        for (const Picture& p : kPictures) {
-            site.picture(std::string(p.id) + ".png", rt::encodePng(*rt::BitmapData::create(300, 250, false, p.colour)));
-            list += std::string("<advert id=\"") + p.id + "\" imageUrl=\"" + site.base() + "/pics/" + p.id +
-                    ".png\" link=\"https://store.example/" + p.id + "\"/>";
-        }
-        site.selectorReplies({{list + "</adverts>"}});
+        serveThreeAdverts(site);
     }
     void TearDown() override {
         rt::Trace::setTraceSink(nullptr);

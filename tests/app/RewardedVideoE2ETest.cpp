@@ -61,34 +61,18 @@ struct RewardedRun : HostRun {
         RewardTestGame::install();
         // The packaged files, the test game in place of the shipped one, and the test overlay.
         const fs::path packaged = dir / "packaged";
-        fs::create_directories(packaged);
-        savedFolders = rt::AppFolders::current();
-        for (const auto& entry : fs::directory_iterator(savedFolders->packaged()))
-            if (entry.path().filename() != "game.mod")
-                fs::copy(entry.path(), packaged / entry.path().filename(), fs::copy_options::recursive);
+        savedFolders = usePackagedWithoutGame(packaged);
         RewardTestGame::write(packaged / "game.mod");
         apptest::writeModuleFile(packaged / "rewardTest.mod",
                                  {{"module.xml", "<module width=\"400\" height=\"200\" frameRate=\"30\" rootClass=\"Embed\" bundle=\"assets\"/>"},
                                   {"assets.xml", "<assets><asset name=\"rewardTest.xml\" file=\"rewardTest.xml\"/></assets>"},
                                   {"rewardTest.xml", kTestOverlay}});
-        rt::AppFolders::Paths paths = savedFolders->paths();
-        paths.packaged = packaged;
-        rt::AppFolders::setCurrent(rt::AppFolders(paths));
     }
     void TearDown() override {
         HostRun::TearDown();
         if (savedFolders) rt::AppFolders::setCurrent(*savedFolders);
         RewardTestGame::uninstall();
         resetOverlays();
-    }
-    static void resetOverlays() {
-        OverlayManager::resetForTesting();
-        qvgamewrapper::assets::AssetLibrary::resetForTesting();
-        qvgamewrapper::assets::ActionManager::resetForTesting();
-        qvgamewrapper::overlays::OverlayVariables::reset();
-        qvgamewrapper::seams::OverlayManagerSeam::reset();
-        services::DeviceSharedObject::reset();
-        rt::SharedObjectStore::setCurrent(nullptr);
     }
 
     // The host on the test descriptor, run until the game is bound and the overlays are in.
