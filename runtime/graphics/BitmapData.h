@@ -88,11 +88,12 @@ public:
     // colour, edges clamped). alpha scales the source alpha; clip is in this picture's coordinates
     // and keeps the pixels whose centres lie inside it. Whole-pixel moves blend rows directly and
     // give the same pixels as copyPixels with mergeAlpha.
-    // Smoothed drawing onto an opaque picture that is not a whole-pixel move is pixman's bilinear
-    // filter and OVER instead (premultiplied and straight pixels are the same on an opaque target):
-    // its weights are in 1/128 steps and truncated, so a mixed channel can be one step below the
-    // rule above. Scaling keeps the edges clamped and the covered pixels exactly; a rotated
-    // picture's edge pixels mix with clear beyond it, so its outline is smoothed too.
+    // Onto an opaque picture, smoothed drawing that is not a whole-pixel move, and rotated or
+    // skewed drawing, are pixman's OVER instead (premultiplied and straight pixels are the same on
+    // an opaque target). Its bilinear weights are in 1/128 steps and truncated, so a mixed
+    // channel can be one step below the rule above; smoothed scaling keeps the edges clamped and
+    // the covered pixels exactly, while a smoothed rotated picture's edge pixels mix with clear
+    // beyond it, so its outline is smoothed too. Its nearest sample is the pixel under the centre.
     void draw(const BitmapData& src, const Matrix& m, double alpha = 1.0, const Rectangle* clip = nullptr,
               bool smoothing = false);
 
@@ -122,9 +123,10 @@ private:
     // The pixels premultiplied, for pixman: an opaque picture's own, else a copy made again when
     // the picture has changed since the last one.
     const uint32_t* premultipliedPixels() const;
-    // Smoothed transformed drawing onto this opaque picture through pixman, cut to target; false
-    // (nothing drawn) when pixman cannot take the transform.
-    bool drawSmoothedOntoOpaque(const BitmapData& src, const Matrix& m, uint32_t m255, const IntRect& target);
+    // Transformed drawing onto this opaque picture through pixman, cut to target; false (nothing
+    // drawn) when pixman cannot take the transform.
+    bool drawTransformedOntoOpaque(const BitmapData& src, const Matrix& m, uint32_t m255, const IntRect& target,
+                                   bool smoothing);
     const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
 
     int width_ = 0;

@@ -86,7 +86,8 @@ const uint32_t* BitmapData::premultipliedPixels() const {
     return premultiplied_.data();
 }
 
-bool BitmapData::drawSmoothedOntoOpaque(const BitmapData& src, const Matrix& m, uint32_t m255, const IntRect& target) {
+bool BitmapData::drawTransformedOntoOpaque(const BitmapData& src, const Matrix& m, uint32_t m255, const IntRect& target,
+                                           bool smoothing) {
     // pixman maps target pixels to source points through the inverse; its fixed-point transform
     // refuses matrices too large for it, and those pictures are drawn by our own rule instead.
     const Matrix inv = m.inverted();
@@ -96,6 +97,13 @@ bool BitmapData::drawSmoothedOntoOpaque(const BitmapData& src, const Matrix& m, 
     ft.m[1][0] = inv.b, ft.m[1][1] = inv.d, ft.m[1][2] = inv.ty;
     pixman_transform_t t;
     if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return false;
+    if (!smoothing) {
+        // pixman's nearest sample takes the pixel under a point one fixed-point step before the
+        // mapped centre; moving the mapping one step on takes the pixel under the centre itself,
+        // as our rule does (a centre on a pixel's left or top edge is that pixel's).
+        t.matrix[0][2] += pixman_fixed_e;
+        t.matrix[1][2] += pixman_fixed_e;
+    }
 
     // pixman only reads the source.
     auto* from = const_cast<uint32_t*>(src.premultipliedPixels());
@@ -104,10 +112,11 @@ bool BitmapData::drawSmoothedOntoOpaque(const BitmapData& src, const Matrix& m, 
     pixman_image_t* d =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * int(sizeof(uint32_t)));
     pixman_image_set_transform(s, &t);
-    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    // Scaled pictures clamp at their edges, and the target rectangle is exactly the covered
-    // pixels; a rotated one mixes with clear beyond its edges.
-    pixman_image_set_repeat(s, m.b == 0 && m.c == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    pixman_image_set_filter(s, smoothing ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    // Smoothed scaled pictures clamp at their edges, and the target rectangle is exactly the
+    // covered pixels; a smoothed rotated one mixes with clear beyond its edges. Without
+    // smoothing, points beyond the edges are clear and leave the target as it was.
+    pixman_image_set_repeat(s, smoothing && m.b == 0 && m.c == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     pixman_image_t* mask = nullptr;
     if (m255 < 255) {
         const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(m255 * 257)};
@@ -161,7 +170,9 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, double alpha, cons
     }
 
     if (!m.isInvertible()) return;
-    if (smoothing && !transparent_ && drawSmoothedOntoOpaque(src, m, m255, target)) return;
+    if (!transparent_ && (smoothing || m.b != 0 || m.c != 0) &&
+        drawTransformedOntoOpaque(src, m, m255, target, smoothing))
+        return;
     const Matrix inv = m.inverted();
     const int sw = src.width_, sh = src.height_;
     const uint32_t* pixels = src.pixels_.data();

@@ -337,11 +337,19 @@ std::shared_ptr<const Graphics::Raster> Graphics::rasterise(const std::vector<Gr
         }
     }
     cairo_surface_destroy(surface);
+    const uint32_t first = raster->pixels.front();
+    if (first >> 24 == 255 &&
+        std::all_of(raster->pixels.begin(), raster->pixels.end(), [first](uint32_t p) { return p == first; }))
+        raster->solid = first;
     return raster;
 }
 
 void Graphics::blendRaster(BitmapData& target, const Raster& raster, uint32_t m255) {
     const IntRect& area = raster.area;
+    if (raster.solid && m255 >= 255) {
+        target.fillRect(area, *raster.solid);
+        return;
+    }
     uint32_t* pixels = target.data();
     for (int y = 0; y < area.height; ++y) {
         const uint32_t* from = raster.pixels.data() + size_t(y) * area.width;

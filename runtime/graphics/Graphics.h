@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/graphics/Matrix.h"
@@ -95,6 +96,9 @@ private:
         Matrix m;
         IntRect area;
         std::vector<uint32_t> pixels;
+        // Set when every pixel is this one opaque colour (a plain rectangle on whole pixels):
+        // blending it at full alpha is a fill.
+        std::optional<uint32_t> solid;
     };
     std::shared_ptr<const Raster> rasterise(const std::vector<GraphicsLayer>& layers, const Matrix& m,
                                             const IntRect& area) const;

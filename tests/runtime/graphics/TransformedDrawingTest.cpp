@@ -1,5 +1,5 @@
-// Smoothed scaled and rotated drawing onto an opaque picture against pixman's own bilinear OVER
-// of the same pixels, premultiplied here by exact rounding.
+// Scaled and rotated drawing onto an opaque picture against pixman's own OVER of the same pixels,
+// premultiplied here by exact rounding.
 #include <gtest/gtest.h>
 #include <pixman.h>
 
@@ -37,7 +37,7 @@ std::shared_ptr<BitmapData> background(int w, int h) {
 
 // pixman drawing src over a copy of dst through m, with the alpha multiplier as a solid mask.
 std::vector<uint32_t> pixmanDraw(const BitmapData& src, const BitmapData& dst, const Matrix& m, double alpha,
-                                 bool pad, const IntRect& area) {
+                                 bool pad, const IntRect& area, pixman_filter_t filter = PIXMAN_FILTER_BILINEAR) {
     std::vector<uint32_t> s(size_t(src.width()) * src.height());
     for (int y = 0; y < src.height(); ++y)
         for (int x = 0; x < src.width(); ++x) {
@@ -57,7 +57,7 @@ std::vector<uint32_t> pixmanDraw(const BitmapData& src, const BitmapData& dst, c
     pixman_transform_t t;
     EXPECT_TRUE(pixman_transform_from_pixman_f_transform(&t, &inv));
     pixman_image_set_transform(si, &t);
-    pixman_image_set_filter(si, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_filter(si, filter, nullptr, 0);
     pixman_image_set_repeat(si, pad ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     const pixman_color_t c{0, 0, 0, uint16_t(std::lround(alpha * 255) * 257)};
     pixman_image_t* mask = alpha < 1 ? pixman_image_create_solid_fill(&c) : nullptr;
@@ -115,6 +115,53 @@ TEST(TransformedDrawing, SmoothedDrawingOntoOpaqueMatchesPixmanWithinOneStep) {
             }
         EXPECT_GT(changed, 100) << c.name << ": the picture must have been drawn";
     }
+}
+
+TEST(TransformedDrawing, RotatedDrawingOntoOpaqueMatchesPixmanNearest) {
+    // Turns by angles whose sample points never fall on a pixel edge.
+    const Matrix cases[] = {turned(30, 20, -4), turned(-75, 5, 40) * Matrix::scaling(1.3, 1.3),
+                            Matrix{1.1, 0.4, -0.3, 0.9, 6.5, -2.25}};
+    auto src = partialAlpha(33, 27);
+    for (const Matrix& m : cases)
+        for (double alpha : {1.0, 0.7}) {
+            auto dst = background(64, 48);
+            const auto before = dst->clone();
+            dst->draw(*src, m, alpha);
+            const Rectangle reach = m.transformRect({0, 0, 33, 27}).intersection({0, 0, 64, 48});
+            const auto want =
+                pixmanDraw(*src, *before, m, alpha, false, pixelsWithCentresIn(reach, dst->rect()), PIXMAN_FILTER_NEAREST);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    ASSERT_LE(worstChannelStep(dst->getPixel32(x, y), want[size_t(y) * 64 + x]), 1)
+                        << "b " << m.b << " alpha " << alpha << " at " << x << "," << y;
+        }
+}
+
+TEST(TransformedDrawing, QuarterTurnsOntoOpaqueMoveEveryPixelExactly) {
+    // A 2x3 source of distinct solid pixels; each case says which source pixel lands on (x, y).
+    struct Case {
+        Matrix m;
+        int w, h;
+        IntPoint (*from)(int x, int y);
+    };
+    const Case cases[] = {
+        {turned(90, 3, 0), 3, 2, [](int x, int y) { return IntPoint{y, 2 - x}; }},
+        {turned(180, 2, 3), 2, 3, [](int x, int y) { return IntPoint{1 - x, 2 - y}; }},
+        {turned(270, 0, 2), 3, 2, [](int x, int y) { return IntPoint{1 - y, x}; }},
+    };
+    auto src = BitmapData::create(2, 3, true, 0);
+    for (int i = 0; i < 6; ++i) src->setPixel32(i % 2, i / 2, 0xFF000000u | uint32_t(i + 1) * 0x102030u);
+    for (const auto& c : cases)
+        for (bool smoothing : {false, true}) {
+            auto dst = BitmapData::create(c.w, c.h, false, 0xFF000000);
+            dst->draw(*src, c.m, 1.0, nullptr, smoothing);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const IntPoint p = c.from(x, y);
+                    EXPECT_EQ(dst->getPixel32(x, y), src->getPixel32(p.x, p.y))
+                        << "turn " << c.m.b << " smoothing " << smoothing << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST(TransformedDrawing, SmoothedDrawingOntoOpaqueFollowsChangesToThePicture) {
