@@ -1,9 +1,6 @@
 #include "tests/support/ScriptedServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/support/Loopback.h"
 
 namespace rt::test {
 
@@ -12,9 +9,7 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
     server_->Get(".*", handler);
     server_->Post(".*", handler);
     server_->set_keep_alive_max_count(1);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::yield();
+    port_ = rt::test::listenOnLoopback(*server_, thread_);
 }
 
 ScriptedServer::~ScriptedServer() {
@@ -55,7 +50,7 @@ void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res)
     });
 }
 
-std::string ScriptedServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string ScriptedServer::base() const { return rt::test::loopbackBase(port_); }
 
 void ScriptedServer::reply(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);
@@ -93,16 +88,6 @@ size_t ScriptedServer::requestCount() const {
     return requests_.size();
 }
 
-std::string ScriptedServer::refusedBase() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-}
+std::string ScriptedServer::refusedBase() { return rt::test::refusedLoopbackBase(); }
 
 }  // namespace rt::test

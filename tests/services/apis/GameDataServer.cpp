@@ -1,9 +1,6 @@
 #include "tests/services/apis/GameDataServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/support/Loopback.h"
 
 namespace services::testing {
 
@@ -15,9 +12,7 @@ GameDataServer::GameDataServer() : server_(std::make_unique<httplib::Server>()) 
         res.set_content(body_, "application/json");
     });
     server_->set_keep_alive_max_count(1);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::yield();
+    port_ = ::rt::test::listenOnLoopback(*server_, thread_);
 }
 
 GameDataServer::~GameDataServer() {
@@ -25,7 +20,7 @@ GameDataServer::~GameDataServer() {
     thread_.join();
 }
 
-std::string GameDataServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string GameDataServer::base() const { return ::rt::test::loopbackBase(port_); }
 
 void GameDataServer::reply(std::string body, int status) {
     std::lock_guard lock(mutex_);
@@ -43,17 +38,6 @@ size_t GameDataServer::requestCount() const {
     return requests_.size();
 }
 
-std::string GameDataServer::refusedBase() {
-    // Binds a free port and closes it again: nothing listens there afterwards.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-}
+std::string GameDataServer::refusedBase() { return ::rt::test::refusedLoopbackBase(); }
 
 }  // namespace services::testing
