@@ -16,27 +16,21 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/text/TextField.h"
-#include "tests/runtime/modules/ModuleFixture.h"
+#include "tests/wrapper/PackagedModuleFixture.h"
 
 namespace rt {
 namespace {
 
-class ComboPickerModule : public test::ModuleFixture {
+class ComboPickerModule : public test::PackagedModuleFixture {
 public:
     void SetUp() override {
-        ModuleFixture::SetUp();
-        AppFolders::setCurrent(AppFolders({WOB_PACKAGED_DIR, root_ / "storage", root_ / "docs", root_ / "pics"}));
-        ClipBundle::registerBundle();
-        stage->setScaleMode("noScale");
+        PackagedModuleFixture::SetUp();
         stage->setWindowSize(1024, 600);
-    }
-    void TearDown() override {
-        if (loader) loader->unloadAndStop();
-        ModuleFixture::TearDown();
     }
 
     std::shared_ptr<MovieClip> load() {
         loader = std::make_shared<Loader>();
+        loaders.push_back(loader);
         std::string error;
         loader->contentLoaderInfo()->addEventListener(ErrorEvent::IO_ERROR,
                                                       [&error](Event& e) { error = e.as<ErrorEvent>()->text; });
@@ -46,15 +40,6 @@ public:
         EXPECT_TRUE(root) << error;
         if (root) stage->addChild(root);
         return root;
-    }
-
-    void screenshot(const std::string& name) {
-        Renderer renderer(*stage);
-        renderer.render();
-        std::filesystem::create_directories("screenshots");
-        std::vector<uint8_t> png = encodePng(renderer.frame());
-        std::ofstream("screenshots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     std::shared_ptr<Loader> loader;

@@ -17,25 +17,12 @@
 #include "runtime/modules/LoaderContext.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/storage/AppFolders.h"
-#include "tests/runtime/modules/ModuleFixture.h"
+#include "tests/wrapper/PackagedModuleFixture.h"
 
 namespace rt {
 namespace {
 
-class NewsletterModules : public test::ModuleFixture {
-public:
-    void SetUp() override {
-        ModuleFixture::SetUp();
-        AppFolders::setCurrent(AppFolders({WOB_PACKAGED_DIR, root_ / "storage", root_ / "docs", root_ / "pics"}));
-        ClipBundle::registerBundle();
-        stage->setScaleMode("noScale");
-    }
-    void TearDown() override {
-        for (auto& l : loaders) l->unloadAndStop();
-        ModuleFixture::TearDown();
-    }
-    std::vector<std::shared_ptr<Loader>> loaders;
-};
+class NewsletterModules : public test::PackagedModuleFixture {};
 
 TEST_F(NewsletterModules, BothButtonsStandAtTheTopAndTakeTheirClicks) {
     struct Case {
@@ -77,13 +64,7 @@ TEST_F(NewsletterModules, BothButtonsStandAtTheTopAndTakeTheirClicks) {
         EXPECT_GE(all.y, 0);
         EXPECT_LE(all.x + all.width, c.width);
         EXPECT_LE(all.y + all.height, c.height);
-        // A picture of it beside the test's output, to look at the art.
-        Renderer renderer(*stage);
-        renderer.render();
-        std::filesystem::create_directories("screenshots");
-        std::vector<uint8_t> png = encodePng(renderer.frame());
-        std::ofstream(std::string("screenshots/") + c.file + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        screenshot(c.file);
     }
 }
 

@@ -19,26 +19,15 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/text/TextField.h"
-#include "tests/runtime/modules/ModuleFixture.h"
+#include "tests/wrapper/PackagedModuleFixture.h"
 
 namespace rt {
 namespace {
 
 using Names = std::vector<std::string>;
 
-class RewardOverlayModules : public test::ModuleFixture {
+class RewardOverlayModules : public test::PackagedModuleFixture {
 public:
-    void SetUp() override {
-        ModuleFixture::SetUp();
-        AppFolders::setCurrent(AppFolders({WOB_PACKAGED_DIR, root_ / "storage", root_ / "docs", root_ / "pics"}));
-        ClipBundle::registerBundle();
-        stage->setScaleMode("noScale");
-    }
-    void TearDown() override {
-        for (auto& l : loaders) l->unloadAndStop();
-        ModuleFixture::TearDown();
-    }
-
     // Loads the module the way the host finds it; null (and a test failure) when it does not load.
     std::shared_ptr<MovieClip> load(const std::string& file) {
         auto loader = std::make_shared<Loader>();
@@ -72,17 +61,6 @@ public:
         stage->pointerUp(x, y);
     }
 
-    // Keeps a picture of the stage with the test's output, to look at the art.
-    void screenshot(const std::string& name) {
-        Renderer renderer(*stage);
-        renderer.render();
-        std::filesystem::create_directories("screenshots");
-        std::vector<uint8_t> png = encodePng(renderer.frame());
-        std::ofstream("screenshots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-
-    std::vector<std::shared_ptr<Loader>> loaders;
 };
 
 const char* const kOrientations[] = {"l", "p"};
