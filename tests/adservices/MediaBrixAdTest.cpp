@@ -22,7 +22,7 @@ TEST_F(MediaBrix, WithoutItsExtensionTheAdapterIsNeverMadeNorJoins) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "ads.mediabrix is not installed");
     }
-    EXPECT_TRUE(rewards->providers.empty());
+    EXPECT_TRUE(rewards->joined.empty());
     EXPECT_FALSE(wrote("Created Ad Provider:"));
 }
 
@@ -30,8 +30,8 @@ TEST_F(MediaBrix, JoinsTheRewardManagerOnceAndInitialisesTheNetworkWithTheManife
     ASSERT_TRUE(qvgamewrapper::ServiceAddresses::load(
         "<application><services><mediaBrixManifest>https://mb.example/</mediaBrixManifest></services></application>"));
     make("APP-7");
-    ASSERT_EQ(rewards->providers.size(), 1u);
-    EXPECT_EQ(rewards->providers[0], adapter);
+    ASSERT_EQ(rewards->joined.size(), 1u);
+    EXPECT_EQ(rewards->joined[0], adapter);
     EXPECT_EQ(callsOf(*front), (Lines{"initialize(https://mb.example/manifest/,APP-7)"}));
     EXPECT_EQ(adapter->networkName, "mediabrix");
     EXPECT_TRUE(adapter->supportsRewardedVideo);
@@ -399,7 +399,7 @@ TEST_F(MediaBrix, AFailingLifecycleCallStaysWithTheAdapter) {
 
 TEST_F(MediaBrix, AGoneAdapterNoLongerFollowsTheApplication) {
     make("appID,A");
-    rewards->providers.clear();
+    rewards->joined.clear();
     adapter.reset();
     app->setActive(false);
     app->setActive(true);

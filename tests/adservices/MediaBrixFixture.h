@@ -13,32 +13,9 @@
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/system/NativeApplication.h"
 #include "tests/adservices/AdapterFixture.h"
+#include "tests/adservices/RecordingRewards.h"
 
 namespace adservices::testing {
-
-// A rewarded-video manager that only keeps the adapters that join it.
-class RecordingRewardManager final : public IRewardAdManager {
-public:
-    bool isRewardedVideoAvailable(const std::string&, const std::string&, const std::string&,
-                                  const std::string&) override {
-        return false;
-    }
-    bool isRewardedVideoAvailableFiltered(const std::string&, const std::optional<std::string>&) override {
-        return false;
-    }
-    void pause() override {}
-    void resume() override {}
-    void requestRewardedVideo() override {}
-    void requestRewardedVideoFiltered(const std::string&, const std::optional<std::string>&) override {}
-    void supplyRewardUI(const rt::Value&) override {}
-    void listenForCurrencyEvent(const rt::Value&) override {}
-    void customOptIn(bool) override {}
-    void customOptInFiltered(bool, const std::optional<std::string>&) override {}
-    void includeAdProvider(std::shared_ptr<AdNetworkBase> adapter) override { providers.push_back(std::move(adapter)); }
-    void showCurrencyOffer() override {}
-
-    std::vector<std::shared_ptr<AdNetworkBase>> providers;
-};
 
 // Analytics events into a shared journal.
 class JournalLogger final : public services::EventLogger {
@@ -135,7 +112,7 @@ protected:
     std::shared_ptr<rt::NativeApplication> app;
     std::shared_ptr<rt::Stage> stage;
     std::shared_ptr<qvgamewrapper::AppController> controller;
-    std::shared_ptr<RecordingRewardManager> rewards = std::make_shared<RecordingRewardManager>();
+    std::shared_ptr<RecordingRewards> rewards = std::make_shared<RecordingRewards>();
     std::shared_ptr<rt::FakeExtension> front;
     std::shared_ptr<MediaBrixAd> adapter;
     Lines journal;
