@@ -36,6 +36,7 @@
 #include "services/wrappertools/WrapperTools.h"
 #include "services/wrappertools/ZEMO.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/Loopback.h"
 
 // The packaged application run in this process, headless, with the host's process-wide state
 // fresh for each case, and a stand-in game-data service on 127.0.0.1.
@@ -55,15 +56,13 @@ public:
             requests_.push_back(line);
             res.set_content("{\"ok\":1}", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        port_ = rt::test::listenOnLoopback(server_, thread_);
     }
     ~GameDataServer() {
         server_.stop();
         thread_.join();
     }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string base() const { return rt::test::loopbackBase(port_); }
     std::vector<std::string> requests() {
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;

@@ -16,6 +16,7 @@
 #include "runtime/extensions/ExtensionRegistry.h"
 #include "runtime/extensions/FakeExtension.h"
 #include "tests/app/HostRunFixture.h"
+#include "tests/support/Loopback.h"
 
 namespace wob::hostrun {
 namespace {
@@ -36,15 +37,13 @@ public:
             paths_.push_back(req.path);
             res.set_content(req.path == "/api/network" ? kWeights : "{\"ok\":1}", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        port_ = rt::test::listenOnLoopback(server_, thread_);
     }
     ~WeightsService() {
         server_.stop();
         thread_.join();
     }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string base() const { return rt::test::loopbackBase(port_); }
     Lines paths() {
         std::lock_guard<std::mutex> lock(mutex_);
         return paths_;
