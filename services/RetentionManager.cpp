@@ -39,8 +39,8 @@ constexpr const char* kSetting = "eml";
 
 // Paragraphs of the mail's body, in order; the last is followed by the privacy-policy address.
 constexpr const char* kBodyParagraphs[] = {
-    "With this Android newsletter, you'll be first to learn about our new games and will be able to take "
-    "advantage of special promotions available exclusively for subscribers!",
+    ("With this Android newsletter, you'll be first to learn about our new games and will be able to take "
+     "advantage of special promotions available exclusively for subscribers!"),
     "You can unsubscribe at any time through a link in every email.",
     "By sending this email, you agree to receive our Lanternfold newsletter.",
     "We respect your privacy, and will never share your information.  Read our Privacy Policy:",

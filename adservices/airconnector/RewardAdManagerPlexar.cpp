@@ -142,10 +142,12 @@ void RewardAdManagerPlexar::attachListeners() {
         {PlexarEvent::PLEXAR_INTERSTITIAL_AD_DISMISSED, &InterstitialAdManagerPlexar::onInterstitialAdDismissed},
         {PlexarEvent::PLEXAR_INTERSTITIAL_AD_FAILED, &InterstitialAdManagerPlexar::onInterstitialAdFailed},
     };
-    for (const auto& [type, method] : forwarded)
-        eventDispatcher_->addEventListener(type, [interstitials, method](rt::Event& event) {
+    for (const auto& entry : forwarded) {
+        const Method method = entry.second;
+        eventDispatcher_->addEventListener(entry.first, [interstitials, method](rt::Event& event) {
             if (auto manager = interstitials.lock()) ((*manager).*method)(event);
         });
+    }
     plexar_->setEventDispatcher(eventDispatcher_);
 }
 
