@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,9 +102,20 @@ int main(int argc, char** argv) {
     ratioRow(r, "source over onto a transparent picture / pixman OVER", "BM_CopyPixelsMergeOntoTransparent",
              "BM_PixmanOverOntoTransparent", 2.0);
     ratioRow(r, "full-stage vector rectangle / fill", "BM_GraphicsRectOntoOpaque/0", "BM_FillRect", 2.0);
-    if (auto t = r.time("BM_DressingScreenFrameWithAChange")) {
-        row("dressing screen, a change every frame, 1024 x 600 (ms)", *t / 1e6, "%.3f", "", std::nullopt);
-        row("  the same per output pixel (ns)", *t / (1024.0 * 600.0), "%.2f", "", std::nullopt);
+    // Each size's cost per output pixel against the design size's, the first row.
+    std::optional<double> basePerPixel;
+    for (auto [w, h] : {std::pair{1024, 600}, {1100, 600}, {1280, 760}, {2048, 1200}}) {
+        const std::string size = std::to_string(w) + " x " + std::to_string(h);
+        auto t = r.time("BM_DressingScreenFrameWithAChange/" + std::to_string(w) + "/" + std::to_string(h));
+        if (!t) continue;
+        const double perPixel = *t / (double(w) * double(h));
+        row("dressing screen, a change every frame, " + size + " (ms)", *t / 1e6, "%.3f", "", std::nullopt);
+        row("  the same per output pixel (ns)", perPixel, "%.2f", "", std::nullopt);
+        if (w == 1024)
+            basePerPixel = perPixel;
+        else if (basePerPixel)
+            row("  per output pixel / at 1024 x 600", perPixel / *basePerPixel, "%.2f x", "<= 1.3",
+                perPixel / *basePerPixel <= 1.3);
     }
     if (auto t = r.time("BM_DressingScreenUnchangedFrame"))
         row("dressing screen, unchanged frame (ms)", *t / 1e6, "%.3f", "", std::nullopt);

@@ -9,6 +9,7 @@
 
 #include "app/AppRunner.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/system/NativeApplication.h"
 
 namespace {
@@ -17,18 +18,25 @@ namespace fs = std::filesystem;
 
 // The main menu is up on the eleventh frame of a headless run (a quarter second after loading).
 constexpr int kFramesToMainMenu = 11;
+// The size the game was designed for.
+constexpr int kGameWidth = 1024;
+constexpr int kGameHeight = 600;
 
 struct Session {
     std::ostringstream messages;
     std::unique_ptr<wob::AppRunner> app;
 
-    explicit Session(const fs::path& storage) {
+    int width, height;
+
+    explicit Session(const fs::path& storage, int w = kGameWidth, int h = kGameHeight) : width(w), height(h) {
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
         wob::AppOptions o;
         o.headless = true;
         o.frames = 1000000;
         o.storageDir = storage.string();
         o.moduleFile = WOB_GAME_MODULE;
+        o.width = w;
+        o.height = h;
         app = std::make_unique<wob::AppRunner>(o, messages);
         app->start();
     }
@@ -41,7 +49,9 @@ struct Session {
     void frames(int n) {
         for (int i = 0; i < n; ++i) app->step();
     }
-    void click(int x, int y, int settle) {
+    // (x, y) in the game's own 1024 x 600 coordinates; the game is stretched to fill the window.
+    void click(int gx, int gy, int settle) {
+        const int x = gx * width / kGameWidth, y = gy * height / kGameHeight;
         rt::Stage& stage = app->stage();
         stage.pointerMove(x, y);
         stage.pointerDown(x, y);
@@ -83,14 +93,19 @@ void BM_DressingScreenUnchangedFrame(benchmark::State& state) {
 }
 
 // A frame in which the doll changes: a hair button press (the next hair in turn) and the
-// recomposed doll in a new frame of the 1024 x 600 stage; also per output pixel.
+// recomposed doll in a new frame of a window of the given size; also per output pixel.
 void BM_DressingScreenFrameWithAChange(benchmark::State& state) {
-    Session s(storage());
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Session s(storage(), w, h);
     s.frames(kFramesToMainMenu);
     s.click(512, 355, 10);
+    const uint64_t before = s.app->renderer().framesDrawn();
     for (auto _ : state) s.click(90, 188, 1);
-    state.counters["per_output_pixel"] =
-        benchmark::Counter(1024.0 * 600.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Every iteration must have drawn a frame, or the click missed and nothing was measured.
+    state.counters["frames_drawn"] = benchmark::Counter(
+        double(s.app->renderer().framesDrawn() - before), benchmark::Counter::kAvgIterations);
+    state.counters["per_output_pixel"] = benchmark::Counter(
+        double(w) * double(h), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
@@ -116,5 +131,10 @@ void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_ScriptedSessionPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressingScreenUnchangedFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressingScreenFrameWithAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingScreenFrameWithAChange)
+    ->Args({1024, 600})
+    ->Args({1100, 600})
+    ->Args({1280, 760})
+    ->Args({2048, 1200})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -32,33 +33,69 @@ WOB_AVX2 __m256i blendHalf(__m256i s16, __m256i d16, __m256i a16, bool scaled, _
     return div255(_mm256_add_epi16(_mm256_mullo_epi16(s16, a16), _mm256_mullo_epi16(d16, ia)));
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255) {
-    const bool scaled = m255 < 255;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i mult = _mm256_set1_epi16(static_cast<short>(m255));
+// The constants of one row blend.
+struct Wide {
+    bool scaled;
+    __m256i zero, alphaMask, mult, alphaLo, alphaHi;
+};
+
+WOB_AVX2 Wide wideFor(uint32_t m255) {
     // Spread each pixel's alpha byte over its four 16-bit channels (low and high pixel pairs).
-    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
-                                             -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
-                                             11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    return {m255 < 255,
+            _mm256_setzero_si256(),
+            _mm256_set1_epi32(static_cast<int>(0xFF000000u)),
+            _mm256_set1_epi16(static_cast<short>(m255)),
+            _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7,
+                             -1, 7, -1, 7, -1),
+            _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11, -1, 11, -1, 11,
+                             -1, 15, -1, 15, -1, 15, -1, 15, -1)};
+}
+
+// Eight source pixels s over the eight pixels at dst.
+WOB_AVX2 void blend8(uint32_t* dst, __m256i s, const Wide& k) {
+    __m256i a = _mm256_and_si256(s, k.alphaMask);
+    if (_mm256_testz_si256(a, a)) return;
+    if (!k.scaled && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, k.alphaMask)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+        return;
+    }
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i lo = blendHalf(_mm256_unpacklo_epi8(s, k.zero), _mm256_unpacklo_epi8(d, k.zero),
+                           _mm256_shuffle_epi8(s, k.alphaLo), k.scaled, k.mult);
+    __m256i hi = blendHalf(_mm256_unpackhi_epi8(s, k.zero), _mm256_unpackhi_epi8(d, k.zero),
+                           _mm256_shuffle_epi8(s, k.alphaHi), k.scaled, k.mult);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(_mm256_packus_epi16(lo, hi), k.alphaMask));
+}
+
+__attribute__((target("avx2"))) void blendRowAvx2(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255) {
+    const Wide k = wideFor(m255);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) blend8(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), k);
+    if (i < n) pixel::blendRowOntoOpaque(dst + i, src + i, n - i, m255);
+}
+
+// The same with src[column[i]] in place of src[i]: one pass, no sampled row in between.
+__attribute__((target("avx2"))) void blendSampledRowAvx2(uint32_t* dst, const uint32_t* src, int srcWidth,
+                                                         const int* column, size_t n, uint32_t m255) {
+    const Wide k = wideFor(m255);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i a = _mm256_and_si256(s, alphaMask);
-        if (_mm256_testz_si256(a, a)) continue;
-        if (!scaled && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i));
+        // Eight target pixels whose sources lie within eight neighbouring pixels (an enlarged
+        // picture): one load and a shuffle instead of a gather, and nothing when all are clear.
+        const int c0 = column[i], c7 = column[i + 7];
+        if (c0 <= c7 && c7 - c0 < 8 && c0 + 8 <= srcWidth) {
+            const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c0));
+            const __m256i a = _mm256_and_si256(near, k.alphaMask);
+            if (_mm256_testz_si256(a, a)) continue;
+            blend8(dst + i, _mm256_permutevar8x32_epi32(near, _mm256_sub_epi32(at, _mm256_set1_epi32(c0))), k);
             continue;
         }
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        __m256i lo = blendHalf(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero),
-                               _mm256_shuffle_epi8(s, alphaLo), scaled, mult);
-        __m256i hi = blendHalf(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero),
-                               _mm256_shuffle_epi8(s, alphaHi), scaled, mult);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaMask));
+        blend8(dst + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, 4), k);
     }
-    if (i < n) pixel::blendRowOntoOpaque(dst + i, src + i, n - i, m255);
+    uint32_t rest[8];
+    for (size_t j = i; j < n; ++j) rest[j - i] = src[column[j]];
+    if (i < n) pixel::blendRowOntoOpaque(dst + i, rest, n - i, m255);
 }
 
 bool detectAvx2() {
@@ -110,6 +147,53 @@ void FrameBlend::overOpaque(BitmapData& dst, const BitmapData& src, int dx, int 
             std::memcpy(d, s, static_cast<size_t>(area.width) * sizeof(uint32_t));
         else
             blendRow(d, s, static_cast<size_t>(area.width), m255);
+    }
+}
+
+void FrameBlend::scaledOverOpaque(BitmapData& dst, const BitmapData& src, const Matrix& m, uint32_t m255) {
+    if (m255 == 0 || dst.disposed() || src.disposed() || dst.transparent() || m.b != 0 || m.c != 0 ||
+        !m.isInvertible())
+        return;
+    const int sw = src.width(), sh = src.height();
+    Rectangle covered = m.transformRect({0, 0, double(sw), double(sh)});
+    covered = covered.intersection({0, 0, double(dst.width()), double(dst.height())});
+    if (covered.isEmpty()) return;
+    const IntRect target = pixelsWithCentresIn(covered, dst.rect());
+    if (target.isEmpty()) return;
+
+    // Each target pixel takes the source pixel under its centre. The source column of each
+    // target column is the same on every row; the columns the source reaches are one run.
+    const Matrix inv = m.inverted();
+    std::vector<int> column;
+    column.reserve(size_t(target.width));
+    int first = -1;
+    for (int i = 0; i < target.width; ++i) {
+        const double px = inv.a * (target.x + i + 0.5) + inv.tx;
+        if (!(px >= 0 && px < sw)) {
+            if (first >= 0) break;
+            continue;
+        }
+        if (first < 0) first = i;
+        column.push_back(std::min(int(px), sw - 1));
+    }
+    if (column.empty()) return;
+    const int x0 = target.x + first;
+    const size_t n = column.size();
+    const bool wide = hasWideRows();
+    std::vector<uint32_t> line(wide ? 0 : n);
+    for (int y = target.y; y < target.y + target.height; ++y) {
+        const double py = inv.d * (y + 0.5) + inv.ty;
+        if (!(py >= 0 && py < sh)) continue;
+        const uint32_t* from = src.constData() + size_t(std::min(int(py), sh - 1)) * src.stride();
+        uint32_t* to = dst.data() + size_t(y) * dst.stride() + x0;
+#ifdef WOB_FRAME_BLEND_AVX2
+        if (wide) {
+            blendSampledRowAvx2(to, from, sw, column.data(), n, m255);
+            continue;
+        }
+#endif
+        for (size_t i = 0; i < n; ++i) line[i] = from[column[i]];
+        pixel::blendRowOntoOpaque(to, line.data(), n, m255);
     }
 }
 

@@ -44,6 +44,14 @@ void paintBitmap(const Bitmap& bitmap, const Matrix& m, double alpha, const Pain
                                FrameBlend::alphaFactor(alpha), ctx.target.rect());
         return;
     }
+    // Scaled without smoothing onto the opaque frame (a stage stretched to its window): the same
+    // pixels as drawing through the matrix, sampled and blended in one pass.
+    if (!ctx.clip && !ctx.target.transparent() && placed.b == 0 && placed.c == 0 && !ctx.forceSmoothing &&
+        !bitmap.smoothing() && placed.isInvertible() && std::isfinite(placed.a) && std::isfinite(placed.d) &&
+        std::isfinite(placed.tx) && std::isfinite(placed.ty)) {
+        FrameBlend::scaledOverOpaque(ctx.target, *data, placed, FrameBlend::alphaFactor(alpha));
+        return;
+    }
     // A snapshot may ask for smoothing of every picture in it.
     ctx.target.draw(*data, placed, alpha, ctx.clip, ctx.forceSmoothing || bitmap.smoothing());
 }
