@@ -6,6 +6,7 @@
 #include "qvgamewrapper/ui/SimpleButton.h"
 #include "runtime/dynamic/MemberTable.h"
 #include "tests/adservices/RewardFixture.h"
+#include "tests/qvgamewrapper/support/GpuFrameworkGame.h"
 
 namespace adservices::testing {
 namespace {
@@ -521,16 +522,10 @@ TEST_F(RewardAdManagerTest, PortraitLoadsThePortraitModules) {
 
 // A game drawn by the GPU framework: its current root's "touchable" flag follows the overlays.
 TEST_F(RewardAdManagerTest, OverlaysMakeAGpuFrameworkGameUntouchable) {
-    auto wrapperRoot = std::make_shared<QVGameWrapper>();
-    auto display = std::make_shared<rt::MemberTable>();
-    display->field("touchable", rt::Value(true));
-    auto current = std::make_shared<rt::MemberTable>();
-    current->field("root", rt::Value(std::static_pointer_cast<rt::Object>(display)));
-    auto framework = std::make_shared<rt::ClassObject>(qvgamewrapper::GameWrapper::GPU_FRAMEWORK_CLASS_NAME);
-    framework->field("current", rt::Value(std::static_pointer_cast<rt::Object>(current)));
-    wrapperRoot->usesGpuFramework = true;
-    wrapperRoot->gpuFrameworkClass = framework;
-    auto touchable = [&] { return display->get("touchable").toBoolean(); };
+    qvgamewrapper::testing::GpuFrameworkGame game;
+    auto& wrapperRoot = game.wrapperRoot;
+    auto& framework = game.framework;
+    auto touchable = [&] { return game.touchable(); };
 
     makeRewards();
     addReward("adcolony");

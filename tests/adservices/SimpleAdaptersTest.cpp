@@ -52,7 +52,20 @@ const std::vector<SimpleRow>& rows() {
     return table;
 }
 
-class SimpleAdapters : public AdapterFixture, public ::testing::WithParamInterface<SimpleRow> {};
+class SimpleAdapters : public AdapterFixture, public ::testing::WithParamInterface<SimpleRow> {
+protected:
+    // The row's adapter made on its installed fake, the weights answered and read: ready for a
+    // request. Returns the fake.
+    std::shared_ptr<rt::FakeExtension> startRow(const SimpleRow& row) {
+        use(row.settings);
+        auto fake = vendor(row.extensionId);
+        server.reply("{}");
+        makeManager();
+        row.create();
+        settle();
+        return fake;
+    }
+};
 
 TEST_P(SimpleAdapters, ConstructionCallsTheVendorThenJoinsTheInterstitialManager) {
     const SimpleRow& row = GetParam();
@@ -85,12 +98,7 @@ TEST_P(SimpleAdapters, AMissingExtensionFailsConstructionAndJoinsNothing) {
 
 TEST_P(SimpleAdapters, AShowCallsTheVendorOnce) {
     const SimpleRow& row = GetParam();
-    use(row.settings);
-    auto fake = vendor(row.extensionId);
-    server.reply("{}");
-    makeManager();
-    row.create();
-    settle();
+    auto fake = startRow(row);
     request("level_end");
     EXPECT_EQ(fake->callsOf(row.showCall).size(), 1u);
     EXPECT_EQ(wrote(std::string("Showing ad in location:level_end using provider:") + row.networkName),
@@ -100,12 +108,7 @@ TEST_P(SimpleAdapters, AShowCallsTheVendorOnce) {
 
 TEST_P(SimpleAdapters, OnlyTheFailureReportAsksForABackup) {
     const SimpleRow& row = GetParam();
-    use(row.settings);
-    auto fake = vendor(row.extensionId);
-    server.reply("{}");
-    makeManager();
-    row.create();
-    settle();
+    auto fake = startRow(row);
     request();
     for (const auto& code : row.quietCodes) fake->raiseStatus(code, "x");
     frames();
@@ -122,12 +125,7 @@ TEST_P(SimpleAdapters, OnlyTheFailureReportAsksForABackup) {
 
 TEST_P(SimpleAdapters, AFailingVendorCallStaysInsideTheShow) {
     const SimpleRow& row = GetParam();
-    use(row.settings);
-    auto fake = vendor(row.extensionId);
-    server.reply("{}");
-    makeManager();
-    row.create();
-    settle();
+    auto fake = startRow(row);
     fake->fail(row.showCall, "native side gone");
     EXPECT_NO_THROW(request());
     EXPECT_TRUE(wrote(std::string(row.networkName) + " could not show an ad: native side gone"));

@@ -6,6 +6,7 @@
 #include "runtime/dynamic/MemberTable.h"
 #include "runtime/net/Query.h"
 #include "tests/services/retention/RetentionFixture.h"
+#include "tests/qvgamewrapper/support/GpuFrameworkGame.h"
 
 namespace services::testing {
 namespace {
@@ -313,16 +314,8 @@ TEST_F(RetentionManagerTest, TheButtonWalkGoesDownTheFirstChildOnly) {
 
 // A game drawn by the GPU framework takes no touches while the overlay is up.
 TEST_F(RetentionManagerTest, TheOverlayBlocksAGpuFrameworkGameUntilItCloses) {
-    auto wrapperRoot = std::make_shared<QVGameWrapper>();
-    auto display = std::make_shared<rt::MemberTable>();
-    display->field("touchable", rt::Value(true));
-    auto current = std::make_shared<rt::MemberTable>();
-    current->field("root", rt::Value(std::static_pointer_cast<rt::Object>(display)));
-    auto framework = std::make_shared<rt::ClassObject>(qvgamewrapper::GameWrapper::GPU_FRAMEWORK_CLASS_NAME);
-    framework->field("current", rt::Value(std::static_pointer_cast<rt::Object>(current)));
-    wrapperRoot->usesGpuFramework = true;
-    wrapperRoot->gpuFrameworkClass = framework;
-    auto touchable = [&] { return display->get("touchable").toBoolean(); };
+    qvgamewrapper::testing::GpuFrameworkGame game;
+    auto touchable = [&] { return game.touchable(); };
 
     use({{"eml", "true"}});
     RetentionManager& m = make();
