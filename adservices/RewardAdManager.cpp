@@ -238,6 +238,7 @@ void RewardAdManager::readOrder(const std::string& text) {
     const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
     std::vector<std::string> names;
     if (reply.is_discarded()) {
+        rt::Trace::error("the rewarded ad order from the game-data service is not JSON; the default order is logged");
         names = {"mediabrix", "hyprmx", "supersonic", "inmobi", "adcolony"};
     } else if (reply.is_array()) {
         for (const auto& entry : reply) {

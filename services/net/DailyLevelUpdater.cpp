@@ -91,7 +91,8 @@ void DailyLevelUpdater::listArrived(const std::string& text) {
     if (ended_) return;
     try {
         pugi::xml_document doc;
-        if (!doc.load_buffer(text.data(), text.size())) {
+        if (const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size()); !parsed) {
+            rt::Trace::error("the daily-level list " + baseURL_ + " is not well-formed XML: " + parsed.description());
             listFailed();
             return;
         }

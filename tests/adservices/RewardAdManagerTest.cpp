@@ -5,6 +5,7 @@
 #include "qvgamewrapper/ui/InlineCommand.h"
 #include "qvgamewrapper/ui/SimpleButton.h"
 #include "runtime/dynamic/MemberTable.h"
+#include "runtime/core/Trace.h"
 #include "tests/adservices/RewardFixture.h"
 #include "tests/qvgamewrapper/support/GpuFrameworkGame.h"
 
@@ -575,8 +576,10 @@ TEST_F(RewardAdManagerTest, TheOrderRequestIsSentOnceAndOnlyLogged) {
         server.reply(c.body, c.status);
         rewards.reset();
         debug.clear();
+        rt::TraceCapture trace;
         makeRewards();
         EXPECT_EQ(count(c.line), 1u);
+        EXPECT_EQ(trace.errorText().find("is not JSON") != std::string::npos, std::string(c.body) == "not json");
     }
     // No address: nothing sent, a failure on a later frame.
     address("");

@@ -247,6 +247,8 @@ TEST_F(DailyLevelUpdaterTest, AListThatFailsEndsWithNothingWritten) {
         run();
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(trace.contains("[DailyUpdater] XML Load error"));
+        // Only a reply that is not XML is bad input worth a line on the error output.
+        EXPECT_EQ(trace.errorText().find("is not well-formed XML") != std::string::npos, std::string(c.name) == "not XML");
         EXPECT_EQ(stage->numChildren(), 0);
         EXPECT_TRUE(fs::is_empty(storage.path()));
     }
