@@ -24,7 +24,10 @@ bool assign(double& field, double v) {
 }  // namespace
 
 uint64_t DisplayObject::changeStamp() { return g_changeStamp; }
-void DisplayObject::markChanged() { ++g_changeStamp; }
+void DisplayObject::markChanged() {
+    // Only the topmost object's stamp is read; the walk is as long as the object is deep.
+    const_cast<DisplayObject*>(topmost())->treeStamp_ = ++g_changeStamp;
+}
 
 DisplayObject::DisplayObject() : name_("instance" + std::to_string(++g_instanceCount)) { markChanged(); }
 

@@ -119,11 +119,18 @@ public:
     virtual uint64_t contentVersion() const { return 0; }
 
     // Bumped by every change of a property, a child list, a drawing or a picture reference
-    // anywhere in any tree: the renderer redraws when it differs from the last frame's value.
+    // anywhere in any tree.
     static uint64_t changeStamp();
-    static void markChanged();
+    // The value changeStamp() had at the last change anywhere in the tree this object is in
+    // now (its topmost ancestor's): a renderer of a stage redraws when its stage's value
+    // differs from the last frame's, so a change in one window's tree costs no other window a
+    // frame. Taking an object out of a tree or putting it into one is a change of both trees;
+    // changes made to an object while it is in no tree count for the tree it joins.
+    uint64_t treeChangeStamp() const { return topmost()->treeStamp_; }
 
 protected:
+    // Records a change of what this object shows, for its tree.
+    void markChanged();
     void ancestors(std::vector<std::shared_ptr<EventDispatcher>>& out) const override;
     void prepareForListener(Event& event) override;
 
@@ -145,6 +152,8 @@ private:
     // Set while the object has been told it is on a stage, so each attach and detach is
     // announced exactly once even when handlers move objects around meanwhile.
     bool onStageAnnounced_ = false;
+    // Meaningful on the topmost object of a tree only: the stamp of the tree's last change.
+    uint64_t treeStamp_ = 0;
     std::string name_;
     std::vector<DropShadowFilter> filters_;
     DisplayObjectContainer* parent_ = nullptr;

@@ -127,7 +127,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
         auto it = std::find(children_.begin(), children_.end(), child);
         if (it != children_.end()) children_.erase(it);
         child->parent_ = nullptr;
+        // Both the tree it leaves and the tree of its own it now heads have changed.
         markChanged();
+        child->markChanged();
     }
     return child;
 }

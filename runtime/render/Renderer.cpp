@@ -104,7 +104,7 @@ void collectContents(const DisplayObject& obj, std::vector<std::pair<const Displ
 Renderer::Renderer(Stage& stage) : stage_(stage), frame_(BitmapData::create(1, 1, false, 0xFF000000)) {}
 
 void Renderer::takeSignature(Signature& out) const {
-    out.stamp = DisplayObject::changeStamp();
+    out.stamp = stage_.treeChangeStamp();
     out.width = stage_.windowWidth() > 0 ? stage_.windowWidth() : stage_.stageWidth();
     out.height = stage_.windowHeight() > 0 ? stage_.windowHeight() : stage_.stageHeight();
     out.color = stage_.color();

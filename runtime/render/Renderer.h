@@ -20,9 +20,10 @@ class Renderer {
 public:
     explicit Renderer(Stage& stage);
 
-    // Draws a new frame unless nothing that shows has changed since the last one: the display
-    // change stamp, the content version of every visible object, the window size, the stage
-    // colour and its layout. Returns whether it drew.
+    // Draws a new frame unless nothing that shows has changed since the last one: the change
+    // stamp of the stage's own tree (changes in other trees do not count), the content version
+    // of every visible object, the window size, the stage colour and its layout. Returns
+    // whether it drew.
     bool renderIfChanged();
     // Draws a new frame whatever changed.
     void render();

@@ -30,8 +30,9 @@ public:
     void requestRedraw() { redraw_ = true; }
     // The renderer lost its textures: the frame is uploaded again into a new one.
     void texturesLost();
-    // How many times the window was shown.
+    // How many times the window was shown, and how many frames of its stage were drawn.
     uint64_t presentedFrames() const { return presentedFrames_; }
+    uint64_t framesDrawn() const { return renderer_.framesDrawn(); }
 
 protected:
     void activateNative() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/runtime/display/DisplayTestSupport.h"
 
@@ -143,6 +144,52 @@ TEST(DisplayObject, ChangeStampMovesOnRealChangesOnly) {
     s = DisplayObject::changeStamp();
     child->setVisible(false);
     EXPECT_GT(DisplayObject::changeStamp(), s);
+}
+
+// Two stages (a game's and a console's) and an object in no tree: each step says which trees'
+// stamps move. The mover (with a child of its own) travels between them.
+TEST(DisplayObject, TreeChangeStampMovesOnlyForTheTreeThatChanged) {
+    auto a = std::make_shared<Stage>(), b = std::make_shared<Stage>();
+    auto mover = box("mover"), inner = box("inner"), other = box("other"), bChild = box("bChild");
+    auto loose = box("loose"), looseInner = box("looseInner");
+    mover->addChild(inner);
+    a->addChild(mover);
+    a->addChild(other);
+    b->addChild(bChild);
+    loose->addChild(looseInner);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool aMoves, bMoves, looseMoves, moversTreeMoves;
+    };
+    const Step steps[] = {
+        {"a deep child in a moves", [&] { inner->setX(3); }, true, false, false, true},
+        {"a child of b fades", [&] { bChild->setAlpha(0.5); }, false, true, false, false},
+        {"the same value again", [&] { inner->setX(3); }, false, false, false, false},
+        {"a's children swap places", [&] { a->swapChildren(mover.get(), other.get()); }, true, false, false, true},
+        {"the mover goes from a to b", [&] { b->addChild(mover); }, true, true, false, true},
+        {"its child changes in b", [&] { inner->setRotation(30); }, false, true, false, true},
+        {"the mover is taken out of b", [&] { b->removeChild(mover.get()); }, false, true, false, true},
+        {"its child changes in no tree", [&] { inner->setY(2); }, false, false, false, true},
+        {"the mover joins a", [&] { a->addChild(mover); }, true, false, false, true},
+        {"an object in no tree changes", [&] { looseInner->setScaleX(2); }, false, false, true, false},
+        {"b's colour changes", [&] { b->setColor(0x123456); }, false, true, false, false},
+        {"a's window is resized", [&] { a->setWindowSize(30, 20); }, true, false, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t sa = a->treeChangeStamp(), sb = b->treeChangeStamp(), sl = loose->treeChangeStamp(),
+                       sm = mover->treeChangeStamp();
+        step.act();
+        EXPECT_EQ(a->treeChangeStamp() != sa, step.aMoves);
+        EXPECT_EQ(b->treeChangeStamp() != sb, step.bMoves);
+        EXPECT_EQ(loose->treeChangeStamp() != sl, step.looseMoves);
+        EXPECT_EQ(mover->treeChangeStamp() != sm, step.moversTreeMoves);
+        // Every object of a tree reads the same stamp as its top.
+        EXPECT_EQ(inner->treeChangeStamp(), mover->stage() ? mover->stage()->treeChangeStamp() : mover->treeChangeStamp());
+        EXPECT_EQ(looseInner->treeChangeStamp(), loose->treeChangeStamp());
+    }
 }
 
 TEST(DisplayObject, AlphaIsClamped) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,63 @@ TEST_F(StageFixture, RenderIfChangedSkipsUnchangedFramesAndRedrawsAfterAChange) 
     EXPECT_EQ(renderer.frame().width(), 6);
     EXPECT_FALSE(renderer.renderIfChanged());
     EXPECT_EQ(renderer.framesDrawn(), 5u);
+}
+
+// Two stages drawn by renderers of their own, like a game's window and a console window beside
+// it: each step says which of them draws a new frame.
+TEST(RenderIfChanged, AStageIsRedrawnOnlyForChangesOfItsOwnTree) {
+    auto game = std::make_shared<Stage>(), console = std::make_shared<Stage>();
+    game->setWindowSize(4, 4);
+    console->setWindowSize(4, 4);
+    Renderer gameRenderer(*game), consoleRenderer(*console);
+    auto runner = bitmapAt(solid(1, 1, 0xFFFF0000), 0, 0);
+    auto label = bitmapAt(solid(1, 1, 0xFF0000FF), 0, 0);
+    auto traveller = bitmapAt(solid(1, 1, 0xFF00FF00), 1, 1);
+    auto loose = bitmapAt(solid(1, 1, 0xFFFFFF00), 2, 2);
+    auto sharedPicture = solid(1, 1, 0xFF808080);
+    game->addChild(runner);
+    game->addChild(traveller);
+    console->addChild(label);
+    ASSERT_TRUE(gameRenderer.renderIfChanged());
+    ASSERT_TRUE(consoleRenderer.renderIfChanged());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool gameDraws, consoleDraws;
+    };
+    const Step steps[] = {
+        {"nothing happened", [] {}, false, false},
+        {"the game animates", [&] { runner->setX(runner->x() + 1); }, true, false},
+        {"the game animates again", [&] { runner->setX(runner->x() + 1); }, true, false},
+        {"a game picture's pixels change", [&] { runner->bitmapData()->setPixel32(0, 0, 0xFF800000); }, true, false},
+        {"the console changes", [&] { label->setX(2); }, false, true},
+        {"a picture moves from the game to the console", [&] { console->addChild(traveller); }, true, true},
+        {"an object in no tree changes", [&] { loose->setX(3); }, false, false},
+        {"it joins the console", [&] { console->addChild(loose); }, false, true},
+        {"it leaves the console", [&] { console->removeChild(loose.get()); }, false, true},
+        {"it is given a picture both trees show",
+         [&] {
+             loose->setBitmapData(sharedPicture);
+             game->addChild(std::make_shared<Bitmap>(sharedPicture));
+             console->addChild(std::make_shared<Bitmap>(sharedPicture));
+         },
+         true, true},
+        {"the shared picture's pixels change", [&] { sharedPicture->setPixel32(0, 0, 0xFF404040); }, true, true},
+        {"the console's window is resized", [&] { console->setWindowSize(5, 4); }, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(gameRenderer.renderIfChanged(), step.gameDraws);
+        EXPECT_EQ(consoleRenderer.renderIfChanged(), step.consoleDraws);
+        // What was drawn stays drawn until the next change.
+        EXPECT_FALSE(gameRenderer.renderIfChanged());
+        EXPECT_FALSE(consoleRenderer.renderIfChanged());
+    }
+    // The moved picture shows in the console's frame and no longer in the game's.
+    EXPECT_EQ(consoleRenderer.frame().getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(gameRenderer.frame().getPixel32(1, 1), 0xFFFFFFFFu);
 }
 
 TEST(DrawDisplayObject, IgnoresTheObjectsOwnPlacementButKeepsItsChildren) {

@@ -14,6 +14,7 @@
 #include "runtime/display/NativeWindow.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Backend.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/events/Event.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/system/NativeApplication.h"
@@ -423,6 +424,77 @@ TEST_F(SdlFixture, AFurtherWindowIsShownOnlyWhenItsStageChangesOrItIsExposed) {
         backend.present(*frame);
         backend.present(*frame);
         EXPECT_EQ(window->presentedFrames() - before, step.shown ? 1u : 0u);
+    }
+    backend.shutdown();
+}
+
+// The game's stage in the main window animates at every frame while a console window beside it
+// holds still: the console is neither drawn nor shown until its own tree changes or it is exposed.
+TEST_F(SdlFixture, AFurtherWindowStaysIdleWhileTheGameAnimates) {
+    if (!dummyVideo()) GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    std::string error;
+    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
+    NativeWindowInitOptions options;
+    options.width = 40;
+    options.height = 30;
+    auto further = backend.nativeWindows()->open(options);
+    ASSERT_TRUE(further);
+    auto* console = dynamic_cast<SdlNativeWindow*>(further.get());
+    ASSERT_TRUE(console);
+    Stage& consoleStage = further->stage();
+
+    Renderer gameRenderer(stage);
+    auto runner = std::make_shared<Bitmap>(BitmapData::create(4, 4, false, 0xFFFF0000));
+    auto traveller = std::make_shared<Bitmap>(BitmapData::create(4, 4, false, 0xFF00FF00));
+    auto label = std::make_shared<Bitmap>(BitmapData::create(6, 2, false, 0xFF0000FF));
+    auto loose = std::make_shared<Bitmap>(BitmapData::create(2, 2, false, 0xFFFFFF00));
+    stage.addChild(runner);
+    stage.addChild(traveller);
+    consoleStage.addChild(label);
+    auto frame = [&] {
+        gameRenderer.renderIfChanged();
+        backend.present(gameRenderer.frame());
+    };
+    frame();
+    ASSERT_EQ(backend.presentedFrames(), 1u);
+    ASSERT_EQ(console->presentedFrames(), 1u);
+    ASSERT_EQ(console->framesDrawn(), 1u);
+
+    for (int i = 1; i <= 30; ++i) {
+        runner->setX(i % 20);
+        runner->setRotation(i * 7);
+        frame();
+    }
+    EXPECT_EQ(backend.presentedFrames(), 31u) << "the game is shown at every frame it changes";
+    EXPECT_EQ(console->framesDrawn(), 1u) << "the idle console is not drawn again";
+    EXPECT_EQ(console->presentedFrames(), 1u) << "the idle console is not shown again";
+
+    SDL_Event exposed = SdlFixture::window(SDL_WINDOWEVENT_EXPOSED);
+    exposed.window.windowID = console->windowId();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        uint64_t gameShown, consoleDrawn, consoleShown;
+    };
+    const Step steps[] = {
+        {"the game animates", [&] { runner->setY(3); }, 1, 0, 0},
+        {"the console changes", [&] { label->setX(4); }, 0, 1, 1},
+        {"a picture moves from the game to the console", [&] { consoleStage.addChild(traveller); }, 1, 1, 1},
+        {"an object in no tree changes", [&] { loose->setX(9); }, 0, 0, 0},
+        {"it joins the console", [&] { consoleStage.addChild(loose); }, 0, 1, 1},
+        {"the console is exposed while the game animates", [&] { send(exposed); runner->setY(5); }, 1, 0, 1},
+        {"the picture moves back to the game", [&] { stage.addChild(traveller); }, 1, 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t game = backend.presentedFrames(), drawn = console->framesDrawn(),
+                       shown = console->presentedFrames();
+        step.act();
+        frame();
+        frame();  // an idle frame after it costs neither window anything
+        EXPECT_EQ(backend.presentedFrames() - game, step.gameShown);
+        EXPECT_EQ(console->framesDrawn() - drawn, step.consoleDrawn);
+        EXPECT_EQ(console->presentedFrames() - shown, step.consoleShown);
     }
     backend.shutdown();
 }
