@@ -133,6 +133,12 @@ int main(int argc, char** argv) {
         ratioRow(r, "idle window / the same window shown every frame", "BM_IdleWindowFrame",
                  "BM_IdleWindowFrameExposedEveryFrame", 0.1);
     }
+    if (auto idle = r.time("BM_IdleFurtherWindowWhileTheGameAnimates")) {
+        row("idle console window, game animating, CPU per frame (us)", *idle / 1e3, "%.3f", "",
+            std::nullopt);
+        ratioRow(r, "  the same / the console changing every frame", "BM_IdleFurtherWindowWhileTheGameAnimates",
+                 "BM_FurtherWindowChangingEveryFrame", 0.1);
+    }
     if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
         row("scripted session, peak resident memory headless (MB)", *mb, "%.1f", "< 64", *mb < 64);
     return 0;

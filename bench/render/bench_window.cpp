@@ -3,6 +3,10 @@
 // idle frame is what a window costs while nothing moves; the exposed frame is the same window
 // asked by the window system to show its picture again at every frame, which is what every
 // frame cost before windows skipped unchanged frames.
+//
+// The further-window frames are a console window beside the main one while the game's tree
+// changes at every frame: the window's share of a frame while its own stage holds still, and
+// while its stage changes at every frame too (what it cost when any tree's change redrew it).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -13,7 +17,9 @@
 #include "runtime/backends/sdl/SdlBackend.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/EventLoop.h"
+#include "runtime/backends/sdl/SdlNativeWindow.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/NativeWindow.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/render/Renderer.h"
@@ -69,11 +75,60 @@ void windowFrame(benchmark::State& state, bool exposedEveryFrame) {
     rt::NativeApplication::setInstance(nullptr);
 }
 
+constexpr int kConsoleW = 480, kConsoleH = 360;
+
+void furtherWindowFrame(benchmark::State& state, bool consoleChangesEveryFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
+    auto game = std::make_shared<rt::Stage>();
+    game->setWindowSize(kW, kH);
+    auto runner = std::make_shared<rt::Bitmap>(layer(0));
+    game->addChild(runner);
+    rt::SdlBackend backend;
+    std::string error;
+    if (!backend.init(kW, kH, "bench", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rt::NativeWindowInitOptions options;
+    options.width = kConsoleW;
+    options.height = kConsoleH;
+    auto console = std::dynamic_pointer_cast<rt::SdlNativeWindow>(backend.nativeWindows()->open(options));
+    if (!console) {
+        state.SkipWithError("the further window did not open");
+        return;
+    }
+    console->stage().addChild(
+        std::make_shared<rt::Bitmap>(rt::BitmapData::create(kConsoleW, kConsoleH, false, 0xFF202020)));
+    auto line = std::make_shared<rt::Bitmap>(rt::BitmapData::create(kConsoleW, 16, true, 0xC0FFFFFF));
+    console->stage().addChild(line);
+    // The main window's frame stays the same: only the console window's share is measured.
+    auto mainFrame = rt::BitmapData::create(kW, kH, false, 0xFF000000);
+    backend.present(*mainFrame);
+    const uint64_t shownBefore = console->presentedFrames();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        runner->setX(frame & 1);
+        if (consoleChangesEveryFrame) line->setY(frame & 1);
+        backend.present(*mainFrame);
+    }
+    state.counters["presents_per_frame"] =
+        double(console->presentedFrames() - shownBefore) / double(std::max<int64_t>(1, state.iterations()));
+    backend.shutdown();
+    rt::NativeApplication::setInstance(nullptr);
+}
+
 void BM_IdleWindowFrame(benchmark::State& state) { windowFrame(state, false); }
 void BM_IdleWindowFrameExposedEveryFrame(benchmark::State& state) { windowFrame(state, true); }
 
+void BM_IdleFurtherWindowWhileTheGameAnimates(benchmark::State& state) { furtherWindowFrame(state, false); }
+void BM_FurtherWindowChangingEveryFrame(benchmark::State& state) { furtherWindowFrame(state, true); }
+
 BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleWindowFrameExposedEveryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFurtherWindowWhileTheGameAnimates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FurtherWindowChangingEveryFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
