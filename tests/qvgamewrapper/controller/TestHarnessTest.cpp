@@ -7,6 +7,8 @@
 #include "qvgamewrapper/ui/InlineCommand.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/NativeWindow.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
 #include "runtime/dynamic/ClassObject.h"
 #include "runtime/render/InMemoryWindows.h"
 #include "runtime/text/TextField.h"
@@ -174,6 +176,39 @@ TEST_F(TestHarnessTest, TheNewestLineStaysInViewUntilTheWindowCloses) {
     console.log("after the window closed", 0);
     EXPECT_EQ(log.numLines(), 302);
     EXPECT_EQ(log.scrollV(), scrolled);
+}
+
+// The game's stage animates at every frame beside the console window: the console is drawn
+// again only for a change of its own, such as a new log line.
+TEST_F(TestHarnessTest, TheConsoleIsDrawnAgainOnlyWhenItsOwnContentChanges) {
+    auto port = installWindows();
+    TestHarness console;
+    Lines ran;
+    console.createConsole(commands({"Simulate Back Button"}, ran));
+    auto window = port->windows().front();
+    auto game = std::make_shared<rt::Stage>();
+    game->setWindowSize(64, 48);
+    auto runner = std::make_shared<rt::Sprite>();
+    runner->graphics().beginFill(0xFF0000, 1);
+    runner->graphics().drawRect(0, 0, 8, 8);
+    game->addChild(runner);
+    rt::Renderer gameRenderer(*game);
+    auto frame = [&](int i) {
+        runner->setX(i % 40);
+        gameRenderer.renderIfChanged();
+        window->render();
+    };
+    frame(0);
+    const uint64_t consoleDrawn = window->renderer().framesDrawn();
+    ASSERT_EQ(consoleDrawn, 1u);
+
+    for (int i = 1; i <= 30; ++i) frame(i);
+    EXPECT_EQ(gameRenderer.framesDrawn(), 31u);
+    EXPECT_EQ(window->renderer().framesDrawn(), consoleDrawn) << "the idle console is not drawn again";
+
+    console.log("a line", 0);
+    for (int i = 31; i <= 40; ++i) frame(i);
+    EXPECT_EQ(window->renderer().framesDrawn(), consoleDrawn + 1) << "one new line, one new frame";
 }
 
 // ---- With the app controller ----
