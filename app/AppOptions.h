@@ -11,7 +11,7 @@ struct AppOptions {
     bool verbose = false;
     bool help = false;
     std::optional<long> frames;  // stop after this many frames
-    std::string inputFile;       // scripted input (headless)
+    std::string inputFile;       // scripted input
     std::string screenshotFile;  // PNG of the last frame
     int width = 1024;            // initial stage and window size
     int height = 600;

@@ -72,24 +72,27 @@ AppRunner::~AppRunner() {
     }
 }
 
-std::unique_ptr<rt::Backend> AppRunner::makeBackend() {
-    if (!options_.headless) {
-        if (!options_.inputFile.empty()) messages_ << "wobbleton: --input is read only with --headless; ignored\n";
-        return std::make_unique<rt::SdlBackend>();
-    }
+rt::InputScript AppRunner::readInputScript() {
     rt::InputScript script;
-    if (!options_.inputFile.empty()) {
-        std::string text;
-        if (!readFile(options_.inputFile, text)) {
-            messages_ << "wobbleton: cannot read the input file \"" << options_.inputFile << "\"; running without input\n";
-        } else {
-            script = rt::InputScript::parse(text);
-            for (const auto& e : script.errors())
-                messages_ << "wobbleton: " << options_.inputFile << " line " << e.line << ": " << e.message
-                          << " (line skipped)\n";
-        }
+    if (options_.inputFile.empty()) return script;
+    std::string text;
+    if (!readFile(options_.inputFile, text)) {
+        messages_ << "wobbleton: cannot read the input file \"" << options_.inputFile << "\"; running without input\n";
+        return script;
     }
-    return std::make_unique<rt::HeadlessBackend>(std::move(script));
+    script = rt::InputScript::parse(text);
+    for (const auto& e : script.errors())
+        messages_ << "wobbleton: " << options_.inputFile << " line " << e.line << ": " << e.message
+                  << " (line skipped)\n";
+    return script;
+}
+
+std::unique_ptr<rt::Backend> AppRunner::makeBackend() {
+    rt::InputScript script = readInputScript();
+    if (options_.headless) return std::make_unique<rt::HeadlessBackend>(std::move(script));
+    auto window = std::make_unique<rt::SdlBackend>();
+    window->setInputScript(std::move(script));
+    return window;
 }
 
 bool AppRunner::start() { return start(makeBackend()); }

@@ -10,6 +10,7 @@
 namespace rt {
 class Backend;
 class HeadlessBackend;
+class InputScript;
 class Loader;
 class RandomSource;
 class Renderer;
@@ -56,9 +57,13 @@ public:
     rt::Renderer& renderer() { return *renderer_; }
     // The headless backend when that is the one in use, else none.
     rt::HeadlessBackend* headless() const { return headless_; }
+    // The backend in use once started.
+    rt::Backend* backend() const { return backend_.get(); }
     const AppOptions& options() const { return options_; }
 
 private:
+    // The script of --input, its bad lines reported; empty without one or when it cannot be read.
+    rt::InputScript readInputScript();
     std::unique_ptr<rt::Backend> makeBackend();
     bool writeScreenshot();
 

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
 #include "runtime/backends/headless/HeadlessBackend.h"
+#include "runtime/backends/sdl/SdlBackend.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/NativeWindow.h"
 #include "runtime/display/Sprite.h"
@@ -95,6 +97,40 @@ TEST_F(AppFixture, HeadlessRunDeliversScriptedClicksAtTheirFramesOnAManualClock)
     EXPECT_EQ(shot->height(), 100);
     EXPECT_EQ(shot->getPixel32(20, 20), 0xFF0000FFu);
     EXPECT_EQ(shot->getPixel32(100, 80), 0xFFFFFFFFu);  // the empty stage is white
+}
+
+// The same script in a window (SDL's dummy video driver): its bad lines are reported alike and
+// its clicks reach the game at their frames through the window's events. The frames are stepped
+// here without the window's wait for the next one.
+TEST_F(AppFixture, WindowedRunPlaysTheInputScriptInItsWindow) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
+    AppOptions o;
+    o.width = 200;
+    o.height = 100;
+    o.inputFile = write("input.txt", "3 click 25 25\nnot a line\n5 click 150 50\n");
+    AppRunner app(o, messages);
+    ASSERT_TRUE(app.start()) << messages.str();
+    EXPECT_FALSE(app.headless());
+    auto* window = dynamic_cast<rt::SdlBackend*>(app.backend());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->inputScript().actions().size(), 2u);
+    EXPECT_NE(messages.str().find("input.txt line 2"), std::string::npos) << messages.str();
+
+    auto button = std::make_shared<rt::Sprite>();
+    button->addChild(std::make_shared<rt::Bitmap>(rt::BitmapData::create(30, 30, false, 0xFF0000FF)));
+    button->setX(10);
+    button->setY(10);
+    app.stage().addChild(button);
+    std::vector<uint64_t> clicks;
+    button->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { clicks.push_back(app.loop().frameCount() + 1); });
+    for (int i = 0; i < 6; ++i) {
+        window->pollInput(app.stage(), app.loop());
+        app.loop().runFrame();
+    }
+    EXPECT_EQ(clicks, (std::vector<uint64_t>{3}));
+    EXPECT_EQ(window->scriptedDelivered(), 2u);
+    EXPECT_EQ(app.finish(), 0);
 }
 
 TEST_F(AppFixture, WithoutAFrameCountAHeadlessRunLastsUntilItsScriptEnds) {

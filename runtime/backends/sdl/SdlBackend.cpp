@@ -9,6 +9,7 @@
 #include "runtime/backends/sdl/SdlKeys.h"
 #include "runtime/backends/sdl/SdlNativeWindow.h"
 #include "runtime/core/EventLoop.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/render/WindowInput.h"
@@ -74,6 +75,14 @@ private:
 SdlBackend::~SdlBackend() { shutdown(); }
 
 bool SdlBackend::init(int width, int height, const std::string& title, std::string& error) {
+    // Every frame is drawn by the program itself at the window's size, so showing it is a plain
+    // copy into the window: SDL's software renderer onto the window system's own buffer does that
+    // without a graphics driver. A driver would add its context and threads to every window (on a
+    // software display a whole rasteriser: some 60 MB and several times the CPU per present).
+    // These are defaults: the SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION environment
+    // variables still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display is available (") + SDL_GetError() +
                 "); run with --headless to run without a window";
@@ -131,6 +140,7 @@ SdlNativeWindow* SdlBackend::nativeWindow(uint32_t windowId) const {
 }
 
 void SdlBackend::pollInput(Stage& stage, EventLoop& loop) {
+    queueScriptedInput(loop.frameCount() + 1);
     SDL_Event event;
     // Moving the focus from one of the application's windows to another loses it in one and
     // gains it in the other: only the state after all events counts.
@@ -143,6 +153,109 @@ void SdlBackend::pollInput(Stage& stage, EventLoop& loop) {
     if (SDL_Window* under = SDL_GetMouseFocus())
         if (SdlNativeWindow* w = nativeWindow(SDL_GetWindowID(under))) pointed = &w->stage();
     showHandCursor(pointed->wantsHandCursor());
+}
+
+void SdlBackend::setInputScript(InputScript script) {
+    script_ = std::move(script);
+    scriptNext_ = 0;
+}
+
+void SdlBackend::queueScriptedInput(uint64_t frame) {
+    if (!window_) return;
+    const auto& actions = script_.actions();
+    while (scriptNext_ < actions.size() && static_cast<uint64_t>(actions[scriptNext_].frame) <= frame)
+        queueScriptedAction(actions[scriptNext_++]);
+}
+
+void SdlBackend::queueScriptedAction(const InputAction& a) {
+    using Kind = InputAction::Kind;
+    const uint32_t id = SDL_GetWindowID(window_);
+    const Sint32 x = static_cast<Sint32>(std::lround(a.x)), y = static_cast<Sint32>(std::lround(a.y));
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto motion = [&] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = x;
+        e.motion.y = y;
+        push(e);
+    };
+    auto button = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    };
+    auto key = [&](Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = id;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        push(e);
+    };
+    auto focus = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = what;
+        push(e);
+    };
+    switch (a.kind) {
+        case Kind::Click:
+            motion();
+            button(SDL_MOUSEBUTTONDOWN);
+            button(SDL_MOUSEBUTTONUP);
+            break;
+        case Kind::Down:
+            button(SDL_MOUSEBUTTONDOWN);
+            break;
+        case Kind::Up:
+            button(SDL_MOUSEBUTTONUP);
+            break;
+        case Kind::Move:
+            motion();
+            break;
+        case Kind::Key:
+            if (const SDL_Keycode sym = sdlKeyCode(a.keyCode)) {
+                key(SDL_KEYDOWN, sym);
+                key(SDL_KEYUP, sym);
+            } else {
+                Trace::error("scripted key " + std::to_string(a.keyCode) + " is on no key of the keyboard; skipped");
+            }
+            break;
+        case Kind::Text: {
+            // A text event holds a few bytes only: longer text goes in pieces, each ending on a
+            // whole character.
+            constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+            std::string_view rest = a.text;
+            while (!rest.empty()) {
+                size_t n = std::min(rest.size(), kRoom);
+                while (n < rest.size() && n > 0 && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) --n;
+                if (n == 0) n = std::min(rest.size(), kRoom);
+                SDL_Event e{};
+                e.type = SDL_TEXTINPUT;
+                e.text.windowID = id;
+                std::memcpy(e.text.text, rest.data(), n);
+                e.text.text[n] = '\0';
+                push(e);
+                rest.remove_prefix(n);
+            }
+            break;
+        }
+        case Kind::Deactivate:
+            focus(SDL_WINDOWEVENT_FOCUS_LOST);
+            break;
+        case Kind::Activate:
+            focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
+    }
 }
 
 void SdlBackend::updateFocus() {

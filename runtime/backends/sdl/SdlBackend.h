@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/backends/headless/InputScript.h"
 #include "runtime/render/Backend.h"
 
 struct SDL_Window;
@@ -20,7 +21,8 @@ class NativeWindowPort;
 struct NativeWindowInitOptions;
 
 // A desktop window through SDL2: resizable, opened at the stage's size, each frame uploaded to a
-// streaming ARGB8888 texture and shown scaled to the window. A window is shown again only when
+// streaming ARGB8888 texture and shown scaled to the window, by SDL's software renderer unless
+// the environment asks SDL for another. A window is shown again only when
 // its frame changed or the window system asks for it (exposed, resized, shown, restored, the
 // renderer's buffers lost): an idle window costs no upload and no present. Mouse, touch (first
 // finger), keys, text input, window size and focus go to the stage; the close button ends the
@@ -30,6 +32,10 @@ struct NativeWindowInitOptions;
 // takes, each draws its own stage if that changed and is shown by the same rule; its mouse, keys
 // and text go to its own stage, and its close button closes only it. The application counts as
 // active while any of its windows has the focus.
+//
+// A script of input actions (setInputScript) plays in the main window as if a player did it:
+// each action is queued at the start of its frame as the SDL events a mouse, the keyboard or the
+// window system would send, and takes the same way to the stage as the window's own events.
 class SdlBackend final : public Backend {
 public:
     SdlBackend() = default;
@@ -59,6 +65,12 @@ public:
     // How many times the main window was shown (each a present of the window).
     uint64_t presentedFrames() const { return presentedFrames_; }
 
+    // Actions to play in the main window, frames counted from 1 as the loop counts them.
+    void setInputScript(InputScript script);
+    const InputScript& inputScript() const { return script_; }
+    // How many of the script's actions have been queued.
+    size_t scriptedDelivered() const { return scriptNext_; }
+
 private:
     class WindowPort;
 
@@ -70,6 +82,9 @@ private:
     void updateFocus();
     // The window system lost what the windows show: every window is shown again at its next frame.
     void redrawAll();
+    // Queues the script's actions due by `frame` (and any earlier ones not yet queued).
+    void queueScriptedInput(uint64_t frame);
+    void queueScriptedAction(const InputAction& action);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -90,6 +105,8 @@ private:
     bool mainFocused_ = true;
     uint32_t focusedWindow_ = 0;  // the further window with the focus, 0 for none
     bool deferFocus_ = false;     // inside pollInput: the focus is settled once all events are in
+    InputScript script_;
+    size_t scriptNext_ = 0;
 };
 
 }  // namespace rt

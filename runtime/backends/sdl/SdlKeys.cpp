@@ -67,6 +67,17 @@ int runtimeKeyCode(int32_t key) {
     return 0;
 }
 
+int32_t sdlKeyCode(int code) {
+    if (code >= 'A' && code <= 'Z') return SDLK_a + (code - 'A');
+    if (code >= '0' && code <= '9') return SDLK_0 + (code - '0');
+    if (code >= 97 && code <= 105) return SDLK_KP_1 + (code - 97);
+    if (code == 96) return SDLK_KP_0;
+    if (code >= 112 && code <= 123) return SDLK_F1 + (code - 112);
+    for (const KeyPair& k : kKeys)
+        if (k.code == code) return k.sdl;
+    return 0;
+}
+
 unsigned runtimeCharCode(int32_t key, bool shift) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>(shift ? 'A' + (key - SDLK_a) : key);
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return 13;

@@ -11,4 +11,8 @@ int runtimeKeyCode(int32_t sdlKey);
 // The character a key types without text input (for charCode), or 0.
 unsigned runtimeCharCode(int32_t sdlKey, bool shift);
 
+// An SDL key code that gives this runtime key code (the first such key: the left one of a
+// pair, the main keyboard's before the keypad's); 0 when no key gives it.
+int32_t sdlKeyCode(int runtimeCode);
+
 }  // namespace rt
