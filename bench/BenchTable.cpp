@@ -1,7 +1,8 @@
 // Reads the JSON results the benchmarks wrote into one folder and prints each figure that was
 // measured beside its goal: ratios of our drawing to pixman doing the same in the same run, the
 // dressing screen's cost per frame and per output pixel, the whole program's start-up CPU, an idle
-// window's cost per frame and the scripted session's peak memory.
+// window's cost per frame and the scripted session's peak memory, headless and in a window on a
+// software display.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -141,5 +142,14 @@ int main(int argc, char** argv) {
     }
     if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
         row("scripted session, peak resident memory headless (MB)", *mb, "%.1f", "< 64", *mb < 64);
+    // Ten idle seconds in a window on a software display, against a tenth of what the same run
+    // used before windows were shown only on change (measured the same way on this machine:
+    // 4080 ms for the game module, 6620 ms for the packaged application).
+    if (auto ms = r.counter("BM_WindowedGameModuleIdleTenSeconds/iterations:1", "idle_cpu_ms"))
+        row("game module, ten idle seconds in a window, CPU (ms)", *ms, "%.0f", "< 408", *ms < 408);
+    if (auto ms = r.counter("BM_WindowedHostedGameIdleTenSeconds/iterations:1", "idle_cpu_ms"))
+        row("hosted game, ten idle seconds in a window, CPU (ms)", *ms, "%.0f", "< 662", *ms < 662);
+    if (auto mb = r.counter("BM_WindowedScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
+        row("scripted session, peak resident memory in a window (MB)", *mb, "%.1f", "< 100", *mb < 100);
     return 0;
 }
