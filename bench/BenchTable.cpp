@@ -2,7 +2,7 @@
 // measured beside its goal: ratios of our drawing to pixman doing the same in the same run, the
 // dressing screen's cost per frame and per output pixel, the whole program's start-up CPU, an idle
 // window's cost per frame and the scripted session's peak memory, headless and in a window on a
-// software display.
+// software display. A benchmark run several times counts by the median of its runs.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -18,15 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each benchmark's CPU time in nanoseconds per iteration, and its counters, by full name.
+// Each benchmark's CPU time in nanoseconds per iteration, and its counters, by full name. A
+// benchmark run several times is represented by the median of its runs; one run once, by itself.
 struct Results {
-    std::map<std::string, double> nanos;
     std::map<std::string, nlohmann::json> entries;
 
-    std::optional<double> time(const std::string& name) const {
-        auto it = nanos.find(name);
-        return it == nanos.end() ? std::nullopt : std::optional(it->second);
-    }
+    std::optional<double> time(const std::string& name) const;
     std::optional<double> counter(const std::string& name, const std::string& key) const {
         auto it = entries.find(name);
         if (it == entries.end() || !it->second.contains(key) || !it->second[key].is_number()) return std::nullopt;
@@ -41,27 +38,49 @@ double toNanos(double value, const std::string& unit) {
     return value;
 }
 
+std::optional<double> Results::time(const std::string& name) const {
+    auto it = entries.find(name);
+    if (it == entries.end() || !it->second["cpu_time"].is_number()) return std::nullopt;
+    return toNanos(it->second["cpu_time"].get<double>(), it->second.value("time_unit", "ns"));
+}
+
+// A benchmark repeated by its own setting is named "BM_X/repeats:5"; the table knows it as "BM_X".
+std::string withoutRepeats(std::string name) {
+    const auto at = name.find("/repeats:");
+    if (at == std::string::npos) return name;
+    auto end = at + 9;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+    return name.erase(at, end - at);
+}
+
 // Result files larger than this are not benchmark output.
 constexpr std::uintmax_t kMaxResultBytes = 16u << 20;
 
 Results load(const fs::path& dir) {
     Results r;
+    std::map<std::string, nlohmann::json> medians, runs;
     for (const auto& file : fs::directory_iterator(dir)) {
         if (file.path().extension() != ".json" || file.file_size() > kMaxResultBytes) continue;
         std::ifstream in(file.path());
         auto doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded() || !doc.contains("benchmarks")) {
+        if (doc.is_discarded() || !doc.contains("benchmarks") || !doc["benchmarks"].is_array()) {
             std::cerr << "benchtable: " << file.path().string() << " is not benchmark output\n";
             continue;
         }
         for (const auto& b : doc["benchmarks"]) {
-            if (!b.contains("name") || !b.contains("cpu_time")) continue;
-            if (b.contains("run_type") && b["run_type"] != "iteration") continue;
-            const std::string name = b["name"];
-            r.nanos[name] = toNanos(b["cpu_time"].get<double>(), b.value("time_unit", "ns"));
-            r.entries[name] = b;
+            if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("cpu_time")) continue;
+            const std::string type = b.value("run_type", "iteration");
+            if (type == "aggregate") {
+                // Repeated runs: "BM_X_median" and the like, named after the runs' "BM_X".
+                if (b.value("aggregate_name", "") == "median" && b.contains("run_name") && b["run_name"].is_string())
+                    medians[withoutRepeats(b["run_name"].get<std::string>())] = b;
+            } else if (type == "iteration") {
+                runs.emplace(withoutRepeats(b["name"].get<std::string>()), b);  // the first run when there are several
+            }
         }
     }
+    r.entries = std::move(runs);
+    for (auto& [name, median] : medians) r.entries[name] = std::move(median);
     return r;
 }
 

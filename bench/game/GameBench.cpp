@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AppRunner.h"
+#include "bench/Repeated.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/system/NativeApplication.h"
@@ -130,11 +131,12 @@ void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
 // First, so that the peak is the session's own and not left over from the runs before it.
 BENCHMARK(BM_ScriptedSessionPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressingScreenUnchangedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingScreenUnchangedFrame)->Unit(benchmark::kMillisecond)->Apply(wob::bench::repeated);
 BENCHMARK(BM_DressingScreenFrameWithAChange)
     ->Args({1024, 600})
     ->Args({1100, 600})
     ->Args({1280, 760})
     ->Args({2048, 1200})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(wob::bench::repeated);
 BENCHMARK_MAIN();

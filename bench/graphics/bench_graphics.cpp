@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/Repeated.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/Graphics.h"
 
@@ -99,7 +100,7 @@ void BM_CopyPixelsOntoOpaque(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_CopyPixelsOntoOpaque)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyPixelsOntoOpaque)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 void BM_DrawIdentityOntoOpaque(benchmark::State& state) {
     auto src = layer();
@@ -110,7 +111,7 @@ void BM_DrawIdentityOntoOpaque(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_DrawIdentityOntoOpaque)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawIdentityOntoOpaque)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // Arguments: smoothing (0/1), layer with only clear and solid pixels (0/1).
 void BM_DrawScaledOntoOpaque(benchmark::State& state) {
@@ -123,13 +124,13 @@ void BM_DrawScaledOntoOpaque(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_DrawScaledOntoOpaque)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScaledOntoOpaque)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // Arguments: bilinear (0/1), layer with only clear and solid pixels (0/1).
 void BM_PixmanScaledOntoOpaque(benchmark::State& state) {
     pixmanTransformed(state, kScaled, state.range(0) != 0, state.range(1) != 0);
 }
-BENCHMARK(BM_PixmanScaledOntoOpaque)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixmanScaledOntoOpaque)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // Argument: smoothing (0/1).
 void BM_DrawRotatedOntoOpaque(benchmark::State& state) {
@@ -142,11 +143,11 @@ void BM_DrawRotatedOntoOpaque(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_DrawRotatedOntoOpaque)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawRotatedOntoOpaque)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // Argument: bilinear (0/1).
 void BM_PixmanRotatedOntoOpaque(benchmark::State& state) { pixmanTransformed(state, rotated(), state.range(0) != 0, false); }
-BENCHMARK(BM_PixmanRotatedOntoOpaque)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixmanRotatedOntoOpaque)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 void BM_CopyPixelsMergeOntoTransparent(benchmark::State& state) {
     auto src = layer();
@@ -157,7 +158,7 @@ void BM_CopyPixelsMergeOntoTransparent(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_CopyPixelsMergeOntoTransparent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyPixelsMergeOntoTransparent)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // The same pixels as above, premultiplied, each run starting from the same target.
 void BM_PixmanOverOntoTransparent(benchmark::State& state) {
@@ -174,7 +175,7 @@ void BM_PixmanOverOntoTransparent(benchmark::State& state) {
     pixman_image_unref(d);
     setCounters(state);
 }
-BENCHMARK(BM_PixmanOverOntoTransparent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixmanOverOntoTransparent)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 void BM_Memcpy(benchmark::State& state) {
     std::vector<uint32_t> src(size_t(kWidth) * kHeight, 0x80808080u), dst(src.size());
@@ -185,7 +186,7 @@ void BM_Memcpy(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 void BM_PixmanOver(benchmark::State& state) {
     // The same pixels, premultiplied as pixman expects.
@@ -208,7 +209,7 @@ void BM_PixmanOver(benchmark::State& state) {
     pixman_image_unref(d);
     setCounters(state);
 }
-BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // A full-stage vector rectangle (argument 0: solid, 1: half transparent, 2: rounded corners).
 void BM_GraphicsRectOntoOpaque(benchmark::State& state) {
@@ -226,7 +227,7 @@ void BM_GraphicsRectOntoOpaque(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_GraphicsRectOntoOpaque)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphicsRectOntoOpaque)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 // What the solid rectangle above amounts to: a fill of the whole stage.
 void BM_FillRect(benchmark::State& state) {
@@ -237,7 +238,7 @@ void BM_FillRect(benchmark::State& state) {
     }
     setCounters(state);
 }
-BENCHMARK(BM_FillRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillRect)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/Repeated.h"
 #include "runtime/backends/sdl/SdlBackend.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/EventLoop.h"
@@ -125,10 +126,10 @@ void BM_IdleWindowFrameExposedEveryFrame(benchmark::State& state) { windowFrame(
 void BM_IdleFurtherWindowWhileTheGameAnimates(benchmark::State& state) { furtherWindowFrame(state, false); }
 void BM_FurtherWindowChangingEveryFrame(benchmark::State& state) { furtherWindowFrame(state, true); }
 
-BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleWindowFrameExposedEveryFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleFurtherWindowWhileTheGameAnimates)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FurtherWindowChangingEveryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
+BENCHMARK(BM_IdleWindowFrameExposedEveryFrame)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
+BENCHMARK(BM_IdleFurtherWindowWhileTheGameAnimates)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
+BENCHMARK(BM_FurtherWindowChangingEveryFrame)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
 }  // namespace
 
