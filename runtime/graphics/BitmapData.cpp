@@ -176,6 +176,7 @@ void BitmapData::dispose() {
     premultiplied_.clear();
     premultiplied_.shrink_to_fit();
     premultipliedKnown_ = false;
+    kept_.reset();
     ++version_;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/graphics/KeptDrawings.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/Point.h"
 #include "runtime/graphics/Rectangle.h"
@@ -94,6 +95,8 @@ public:
     // channel can be one step below the rule above; smoothed scaling keeps the edges clamped and
     // the covered pixels exactly, while a smoothed rotated picture's edge pixels mix with clear
     // beyond it, so its outline is smoothed too. Its nearest sample is the pixel under the centre.
+    // The source keeps such a drawing asked for twice the same way (KeptDrawings) and then only
+    // blends it: the same pixels, without resampling.
     void draw(const BitmapData& src, const Matrix& m, double alpha = 1.0, const Rectangle* clip = nullptr,
               bool smoothing = false);
 
@@ -138,6 +141,7 @@ private:
     mutable std::vector<uint32_t> premultiplied_;
     mutable uint64_t premultipliedVersion_ = 0;
     mutable bool premultipliedKnown_ = false;
+    mutable std::unique_ptr<KeptDrawings> kept_;
 };
 
 }  // namespace rt

@@ -109,22 +109,47 @@ bool BitmapData::drawTransformedOntoOpaque(const BitmapData& src, const Matrix& 
     auto* from = const_cast<uint32_t*>(src.premultipliedPixels());
     pixman_image_t* s =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, src.width_, src.height_, from, src.width_ * int(sizeof(uint32_t)));
-    pixman_image_t* d =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * int(sizeof(uint32_t)));
     pixman_image_set_transform(s, &t);
     pixman_image_set_filter(s, smoothing ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     // Smoothed scaled pictures clamp at their edges, and the target rectangle is exactly the
     // covered pixels; a smoothed rotated one mixes with clear beyond its edges. Without
     // smoothing, points beyond the edges are clear and leave the target as it was.
     pixman_image_set_repeat(s, smoothing && m.b == 0 && m.c == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+
+    // A drawing asked for again the same way is resampled once (pixman SRC, the samples its OVER
+    // would blend) and then blended from the kept samples: the same pixels.
+    if (!src.kept_) src.kept_ = std::make_unique<KeptDrawings>();
+    const KeptDrawings::Key key{src.version_, m, target, smoothing};
+    const uint32_t* samples = src.kept_->find(key);
+    if (!samples) {
+        if (uint32_t* room = src.kept_->keep(key)) {
+            pixman_image_t* k = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height, room,
+                                                         target.width * int(sizeof(uint32_t)));
+            pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, k, target.x, target.y, 0, 0, 0, 0, target.width,
+                                     target.height);
+            pixman_image_unref(k);
+            samples = room;
+        }
+    }
+    pixman_image_t* drawn = s;
+    int fromX = target.x, fromY = target.y;
+    if (samples) {
+        drawn = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height, const_cast<uint32_t*>(samples),
+                                         target.width * int(sizeof(uint32_t)));
+        fromX = fromY = 0;
+    }
+
+    pixman_image_t* d =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * int(sizeof(uint32_t)));
     pixman_image_t* mask = nullptr;
     if (m255 < 255) {
         const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(m255 * 257)};
         mask = pixman_image_create_solid_fill(&c);
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, s, mask, d, target.x, target.y, 0, 0, target.x, target.y, target.width,
+    pixman_image_composite32(PIXMAN_OP_OVER, drawn, mask, d, fromX, fromY, 0, 0, target.x, target.y, target.width,
                              target.height);
     if (mask) pixman_image_unref(mask);
+    if (drawn != s) pixman_image_unref(drawn);
     pixman_image_unref(s);
     pixman_image_unref(d);
     ++version_;

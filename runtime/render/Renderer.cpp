@@ -7,6 +7,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/FilterPainter.h"
+#include "runtime/render/FrameCover.h"
 #include "runtime/render/FrameBlend.h"
 
 namespace rt {
@@ -22,21 +23,10 @@ struct PaintContext {
 bool isPlain(const Matrix& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1; }
 bool isWhole(double v) { return std::floor(v) == v && std::fabs(v) < 1e9; }
 
-// Pictures are placed the way Bitmap::paint places them: "always" snaps to whole pixels, "auto"
-// snaps when the picture is neither scaled nor rotated.
-Matrix snappedFor(const Bitmap& bitmap, const Matrix& m) {
-    Matrix out = m;
-    if (bitmap.pixelSnapping() == "always" || (bitmap.pixelSnapping() == "auto" && isPlain(m))) {
-        out.tx = std::round(m.tx);
-        out.ty = std::round(m.ty);
-    }
-    return out;
-}
-
 void paintBitmap(const Bitmap& bitmap, const Matrix& m, double alpha, const PaintContext& ctx) {
     const auto& data = bitmap.bitmapData();
     if (!data || data->disposed()) return;
-    const Matrix placed = snappedFor(bitmap, m);
+    const Matrix placed = FrameCover::placed(bitmap, m);
     // A whole-pixel move onto the opaque frame: the same pixels as drawing through the matrix
     // (which ignores smoothing for such moves), by the renderer's own row blend.
     if (!ctx.clip && !ctx.target.transparent() && isPlain(placed) && isWhole(placed.tx) && isWhole(placed.ty)) {
@@ -128,7 +118,9 @@ void Renderer::render() {
         auto frame = BitmapData::tryCreate(w, h, false, 0xFF000000);
         if (frame) frame_ = std::move(frame);
     }
-    frame_->fillRect(frame_->rect(), 0xFF000000u | (last_.color & 0xFFFFFF));
+    // A screen whose opaque background covers the whole frame leaves nothing of the fill to see.
+    if (!FrameCover::coveredByOpaquePicture(stage_, last_.layout, frame_->width(), frame_->height()))
+        frame_->fillRect(frame_->rect(), 0xFF000000u | (last_.color & 0xFFFFFF));
     PaintContext ctx{*frame_, nullptr, false};
     paintTree(stage_, last_.layout, 1.0, ctx);
     // Painting may settle lazy content (text layout, for one); what was drawn is the state after it.
