@@ -98,6 +98,25 @@ __attribute__((target("avx2"))) void blendSampledRowAvx2(uint32_t* dst, const ui
     if (i < n) pixel::blendRowOntoOpaque(dst + i, rest, n - i, m255);
 }
 
+// dst[i] := src[column[i]]: the sampled row of an opaque picture at full alpha, which replaces
+// what it covers.
+__attribute__((target("avx2"))) void sampleRowAvx2(uint32_t* dst, const uint32_t* src, int srcWidth,
+                                                   const int* column, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i));
+        const int c0 = column[i], c7 = column[i + 7];
+        __m256i s;
+        if (c0 <= c7 && c7 - c0 < 8 && c0 + 8 <= srcWidth)
+            s = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c0)),
+                                            _mm256_sub_epi32(at, _mm256_set1_epi32(c0)));
+        else
+            s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+    }
+    for (; i < n; ++i) dst[i] = src[column[i]];
+}
+
 bool detectAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
@@ -180,12 +199,31 @@ void FrameBlend::scaledOverOpaque(BitmapData& dst, const BitmapData& src, const 
     const int x0 = target.x + first;
     const size_t n = column.size();
     const bool wide = hasWideRows();
+    // An opaque picture at full alpha replaces what it covers: target rows that take the same
+    // source row are the same pixels.
+    const bool replaces = !src.transparent() && m255 >= 255;
+    const uint32_t* lastRow = nullptr;
+    int lastSource = -1;
     std::vector<uint32_t> line(wide ? 0 : n);
     for (int y = target.y; y < target.y + target.height; ++y) {
         const double py = inv.d * (y + 0.5) + inv.ty;
         if (!(py >= 0 && py < sh)) continue;
-        const uint32_t* from = src.constData() + size_t(std::min(int(py), sh - 1)) * src.stride();
+        const int sourceRow = std::min(int(py), sh - 1);
+        const uint32_t* from = src.constData() + size_t(sourceRow) * src.stride();
         uint32_t* to = dst.data() + size_t(y) * dst.stride() + x0;
+        if (replaces) {
+            if (sourceRow == lastSource)
+                std::memcpy(to, lastRow, n * sizeof(uint32_t));
+#ifdef WOB_FRAME_BLEND_AVX2
+            else if (wide)
+                sampleRowAvx2(to, from, sw, column.data(), n);
+#endif
+            else
+                for (size_t i = 0; i < n; ++i) to[i] = from[column[i]];
+            lastRow = to;
+            lastSource = sourceRow;
+            continue;
+        }
 #ifdef WOB_FRAME_BLEND_AVX2
         if (wide) {
             blendSampledRowAvx2(to, from, sw, column.data(), n, m255);

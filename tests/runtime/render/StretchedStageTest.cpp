@@ -98,27 +98,30 @@ TEST(StretchedStage, ScaledBlendMatchesThePicturesOwnDrawing) {
     struct MatrixCase {
         double a, d, tx, ty;
     };
-    const auto src = speckled(37, 23, 4);
-    for (const MatrixCase& m : {MatrixCase{1.074, 1, 3.25, 2}, MatrixCase{2, 2, -5, -3}, MatrixCase{1.25, 1.27, 0.5, 0.4},
-                                MatrixCase{7.3, 3.1, -20.6, -11}, MatrixCase{0.5, 0.75, 1, 1},
-                                MatrixCase{0.13, 0.3, 2, 3}, MatrixCase{0.85, 1, 0, 0}, MatrixCase{-1.5, 1, 60, 0}, MatrixCase{1.1, -2, 4, 50},
-                                MatrixCase{1, 1, 0.5, 0}, MatrixCase{3, 1, 40, 4}}) {
-        for (uint32_t m255 : {255u, 128u, 1u}) {
-            const double alpha = m255 / 255.0;
-            auto background = speckled(61, 47, 5);
-            auto ours = BitmapData::create(61, 47, false, 0xFF000000);
-            ours->draw(*background, Matrix{}, 1.0, nullptr, false);
-            auto theirs = ours->clone();
-            const Matrix matrix{m.a, 0, 0, m.d, m.tx, m.ty};
-            FrameBlend::scaledOverOpaque(*ours, *src, matrix, FrameBlend::alphaFactor(alpha));
-            theirs->draw(*src, matrix, alpha, nullptr, false);
-            for (int y = 0; y < 47; ++y)
-                for (int x = 0; x < 61; ++x)
-                    ASSERT_EQ(ours->getPixel32(x, y), theirs->getPixel32(x, y))
-                        << "matrix " << m.a << " " << m.d << " " << m.tx << " " << m.ty << " m255 " << m255
-                        << " at (" << x << ", " << y << ")";
-        }
-    }
+    const MatrixCase matrices[] = {{1.074, 1, 3.25, 2},  {2, 2, -5, -3},   {1.25, 1.27, 0.5, 0.4}, {7.3, 3.1, -20.6, -11},
+                                   {0.5, 0.75, 1, 1},    {0.13, 0.3, 2, 3}, {0.85, 1, 0, 0},        {-1.5, 1, 60, 0},
+                                   {1.1, -2, 4, 50},     {1, 1, 0.5, 0},    {3, 1, 40, 4}};
+    // Transparent, and opaque (which replaces what it covers at full alpha).
+    const auto speckles = speckled(37, 23, 4);
+    auto solid = BitmapData::create(37, 23, false, 0xFF000000);
+    solid->copyPixels(*speckles, speckles->rect(), {0, 0});
+    for (const auto& src : {speckles, solid})
+        for (const MatrixCase& m : matrices)
+            for (uint32_t m255 : {255u, 128u, 1u}) {
+                const double alpha = m255 / 255.0;
+                auto background = speckled(61, 47, 5);
+                auto ours = BitmapData::create(61, 47, false, 0xFF000000);
+                ours->draw(*background, Matrix{}, 1.0, nullptr, false);
+                auto theirs = ours->clone();
+                const Matrix matrix{m.a, 0, 0, m.d, m.tx, m.ty};
+                FrameBlend::scaledOverOpaque(*ours, *src, matrix, FrameBlend::alphaFactor(alpha));
+                theirs->draw(*src, matrix, alpha, nullptr, false);
+                for (int y = 0; y < 47; ++y)
+                    for (int x = 0; x < 61; ++x)
+                        ASSERT_EQ(ours->getPixel32(x, y), theirs->getPixel32(x, y))
+                            << (src->transparent() ? "transparent" : "opaque") << " matrix " << m.a << " " << m.d
+                            << " " << m.tx << " " << m.ty << " m255 " << m255 << " at (" << x << ", " << y << ")";
+            }
 }
 
 }  // namespace
