@@ -7,6 +7,7 @@
 
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/PixelBlend.h"
+#include "runtime/graphics/PremultipliedBlend.h"
 
 namespace rt {
 namespace {
@@ -105,6 +106,19 @@ bool BitmapData::drawTransformedOntoOpaque(const BitmapData& src, const Matrix& 
         t.matrix[1][2] += pixman_fixed_e;
     }
 
+    // A drawing asked for again the same way is resampled once (pixman SRC: the samples its OVER
+    // would blend) and from then on blended from the kept samples with OVER's own rounding.
+    if (!src.kept_) src.kept_ = std::make_unique<KeptDrawings>();
+    const KeptDrawings::Key key{src.version_, m, target, smoothing};
+    auto blendKept = [&](const uint32_t* samples) {
+        for (int y = 0; y < target.height; ++y)
+            premultiplied::overOpaqueRow(row(target.y + y) + target.x, samples + size_t(y) * target.width,
+                                         size_t(target.width), m255);
+        ++version_;
+        return true;
+    };
+    if (const uint32_t* samples = src.kept_->find(key)) return blendKept(samples);
+
     // pixman only reads the source.
     auto* from = const_cast<uint32_t*>(src.premultipliedPixels());
     pixman_image_t* s =
@@ -115,28 +129,14 @@ bool BitmapData::drawTransformedOntoOpaque(const BitmapData& src, const Matrix& 
     // covered pixels; a smoothed rotated one mixes with clear beyond its edges. Without
     // smoothing, points beyond the edges are clear and leave the target as it was.
     pixman_image_set_repeat(s, smoothing && m.b == 0 && m.c == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-
-    // A drawing asked for again the same way is resampled once (pixman SRC, the samples its OVER
-    // would blend) and then blended from the kept samples: the same pixels.
-    if (!src.kept_) src.kept_ = std::make_unique<KeptDrawings>();
-    const KeptDrawings::Key key{src.version_, m, target, smoothing};
-    const uint32_t* samples = src.kept_->find(key);
-    if (!samples) {
-        if (uint32_t* room = src.kept_->keep(key)) {
-            pixman_image_t* k = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height, room,
-                                                         target.width * int(sizeof(uint32_t)));
-            pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, k, target.x, target.y, 0, 0, 0, 0, target.width,
-                                     target.height);
-            pixman_image_unref(k);
-            samples = room;
-        }
-    }
-    pixman_image_t* drawn = s;
-    int fromX = target.x, fromY = target.y;
-    if (samples) {
-        drawn = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height, const_cast<uint32_t*>(samples),
-                                         target.width * int(sizeof(uint32_t)));
-        fromX = fromY = 0;
+    if (uint32_t* room = src.kept_->keep(key)) {
+        pixman_image_t* k = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height, room,
+                                                     target.width * int(sizeof(uint32_t)));
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, k, target.x, target.y, 0, 0, 0, 0, target.width,
+                                 target.height);
+        pixman_image_unref(k);
+        pixman_image_unref(s);
+        return blendKept(room);
     }
 
     pixman_image_t* d =
@@ -146,10 +146,9 @@ bool BitmapData::drawTransformedOntoOpaque(const BitmapData& src, const Matrix& 
         const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(m255 * 257)};
         mask = pixman_image_create_solid_fill(&c);
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, drawn, mask, d, fromX, fromY, 0, 0, target.x, target.y, target.width,
+    pixman_image_composite32(PIXMAN_OP_OVER, s, mask, d, target.x, target.y, 0, 0, target.x, target.y, target.width,
                              target.height);
     if (mask) pixman_image_unref(mask);
-    if (drawn != s) pixman_image_unref(drawn);
     pixman_image_unref(s);
     pixman_image_unref(d);
     ++version_;

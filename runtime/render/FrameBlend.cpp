@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -98,24 +99,43 @@ __attribute__((target("avx2"))) void blendSampledRowAvx2(uint32_t* dst, const ui
     if (i < n) pixel::blendRowOntoOpaque(dst + i, rest, n - i, m255);
 }
 
-// dst[i] := src[column[i]]: the sampled row of an opaque picture at full alpha, which replaces
-// what it covers.
-__attribute__((target("avx2"))) void sampleRowAvx2(uint32_t* dst, const uint32_t* src, int srcWidth,
-                                                   const int* column, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i));
-        const int c0 = column[i], c7 = column[i + 7];
-        __m256i s;
-        if (c0 <= c7 && c7 - c0 < 8 && c0 + 8 <= srcWidth)
-            s = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c0)),
-                                            _mm256_sub_epi32(at, _mm256_set1_epi32(c0)));
-        else
-            s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, 4);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+// dst[i] := src[column[i]]: the sampled rows of an opaque picture at full alpha, which replaces
+// what it covers. The columns are the same on every row, so how each eight target pixels are
+// fetched is worked out once: from one load of eight neighbouring source pixels and a shuffle
+// (an enlarged picture), or by a gather.
+class SampledColumns {
+public:
+    __attribute__((target("avx2"))) SampledColumns(const int* column, size_t n, int srcWidth)
+        : column_(column), n_(n), first_(n / 8), shuffle_(n / 8 * 8) {
+        for (size_t g = 0; g < first_.size(); ++g) {
+            const int* c = column + g * 8;
+            const bool near = c[0] <= c[7] && c[7] - c[0] < 8 && c[0] + 8 <= srcWidth;
+            first_[g] = near ? c[0] : -1;
+            for (int k = 0; k < 8; ++k) shuffle_[g * 8 + k] = near ? c[k] - c[0] : 0;
+        }
     }
-    for (; i < n; ++i) dst[i] = src[column[i]];
-}
+
+    __attribute__((target("avx2"))) void row(uint32_t* dst, const uint32_t* src) const {
+        for (size_t g = 0; g < first_.size(); ++g) {
+            __m256i s;
+            if (first_[g] >= 0)
+                s = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first_[g])),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffle_.data() + g * 8)));
+            else
+                s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column_ + g * 8)), 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + g * 8), s);
+        }
+        for (size_t i = first_.size() * 8; i < n_; ++i) dst[i] = src[column_[i]];
+    }
+
+private:
+    const int* column_;
+    size_t n_;
+    std::vector<int> first_;    // per eight target pixels: the first source column, or -1 to gather
+    std::vector<int> shuffle_;  // per target pixel: its source column less the first
+};
 
 bool detectAvx2() {
     __builtin_cpu_init();
@@ -202,6 +222,10 @@ void FrameBlend::scaledOverOpaque(BitmapData& dst, const BitmapData& src, const 
     // An opaque picture at full alpha replaces what it covers: target rows that take the same
     // source row are the same pixels.
     const bool replaces = !src.transparent() && m255 >= 255;
+#ifdef WOB_FRAME_BLEND_AVX2
+    std::optional<SampledColumns> sampled;
+    if (replaces && wide) sampled.emplace(column.data(), n, sw);
+#endif
     const uint32_t* lastRow = nullptr;
     int lastSource = -1;
     std::vector<uint32_t> line(wide ? 0 : n);
@@ -215,8 +239,8 @@ void FrameBlend::scaledOverOpaque(BitmapData& dst, const BitmapData& src, const 
             if (sourceRow == lastSource)
                 std::memcpy(to, lastRow, n * sizeof(uint32_t));
 #ifdef WOB_FRAME_BLEND_AVX2
-            else if (wide)
-                sampleRowAvx2(to, from, sw, column.data(), n);
+            else if (sampled)
+                sampled->row(to, from);
 #endif
             else
                 for (size_t i = 0; i < n; ++i) to[i] = from[column[i]];
