@@ -344,9 +344,10 @@ std::string HtmlText::write(const StyledText& text) {
         out += "\">";
         size_t r = i;
         while (r < end) {
-            const TextFormat& f = text.formats[r];
-            size_t e = r + 1;
-            while (e < end && text.formats[e] == f) ++e;
+            // A stretch of one format: the rest of its run inside this paragraph.
+            const FormatRuns::Run& run = text.formats.runs()[text.formats.runAt(r)];
+            const TextFormat& f = run.format;
+            const size_t e = std::min(run.end, end);
             std::string open, close;
             std::string font;
             if (f.font) font += " face=\"" + escape(*f.font) + "\"";

@@ -111,7 +111,7 @@ void TextField::setDefaultTextFormat(const TextFormat& format) { defaultFormat_ 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     size_t b = 0, e = 0;
     if (!range(begin, end, content_.size(), b, e)) return;
-    for (size_t i = b; i < e; ++i) content_.formats[i].merge(format);
+    content_.formats.merge(b, e, format);
     htmlSource_.reset();
     changedFrom(b);
 }
@@ -124,9 +124,7 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
         size_t at = std::min(b > 0 ? b - 1 : 0, content_.size() - 1);
         return content_.formats[at];
     }
-    TextFormat f = content_.formats[b];
-    for (size_t i = b + 1; i < e; ++i) f.intersect(content_.formats[i]);
-    return f;
+    return content_.formats.common(b, e);
 }
 
 void TextField::setStyleSheet(std::shared_ptr<StyleSheet> sheet) {

@@ -9,9 +9,9 @@ namespace rt {
 
 namespace {
 struct Measured {
-    const TextFormat* formatPtr = nullptr;  // resolved, shared by runs of equal formats
+    const TextFormat* formatPtr = nullptr;  // resolved, shared by a run of one format
     const TextFormat& fmt() const { return *formatPtr; }
-    FontChoice font;
+    uint32_t style = 0;  // in the layout's styles
     double advance = 0;
 };
 
@@ -33,9 +33,9 @@ private:
     std::map<std::tuple<std::string, bool, bool>, FontChoice> cache_;
 };
 
-FontMetrics metricsOf(const Measured& m) {
-    if (!m.font) return {*m.fmt().size * 0.8, *m.fmt().size * 0.2, 0};
-    return m.font.face->metrics(*m.fmt().size);
+FontMetrics metricsOf(const FontChoice& font, double size) {
+    if (!font) return {size * 0.8, size * 0.2, 0};
+    return font.face->metrics(size);
 }
 }  // namespace
 
@@ -54,9 +54,12 @@ void TextLayout::relayoutFrom(const StyledText& text, FontRegistry& fonts, bool 
     // empty paragraph after it takes that break's format.
     size_t start = from == 0 ? std::u32string::npos : text.chars.rfind(U'\n', from - 1);
     start = start == std::u32string::npos ? 0 : start + 1;
-    auto keep = std::find_if(lines_.begin(), lines_.end(), [&](const LaidLine& l) { return l.begin >= start; });
+    auto keep = std::lower_bound(lines_.begin(), lines_.end(), start,
+                                 [](const LaidLine& l, size_t at) { return l.begin < at; });
     if (keep != lines_.end()) nextTop_ = keep->top;
     lines_.erase(keep, lines_.end());
+    widthUpTo_.resize(lines_.size());
+    heightUpTo_.resize(lines_.size());
     layOutFrom(text, fonts, useEmbedded, fieldWidth, wrap, start);
 }
 
@@ -67,40 +70,47 @@ void TextLayout::layOutFrom(const StyledText& text, FontRegistry& fonts, bool us
     // Measures of characters [first, n), at m[i - first].
     std::vector<Measured> measured(n - first);
     auto m = [&](size_t i) -> Measured& { return measured[i - first]; };
+    auto fontOf = [&](const Measured& mi) -> const FontChoice& { return styles_[mi.style].font; };
     std::deque<TextFormat> resolvedFormats;
+    auto resolve = [&](const TextFormat& f, Measured& into) {
+        resolvedFormats.push_back(f.resolved());
+        into.formatPtr = &resolvedFormats.back();
+        into.style = styleFor(cache.get(into.fmt()), *into.fmt().size, *into.fmt().underline);
+    };
+    const auto& runs = text.formats.runs();
+    size_t run = first < n ? text.formats.runAt(first) : runs.size();
     for (size_t i = first; i < n; ++i) {
-        // Runs of characters share one resolved format and font.
-        if (i > first && text.formats[i] == text.formats[i - 1]) {
+        // The characters of a run share one resolved format and style.
+        if (i > first && i < runs[run].end) {
             m(i).formatPtr = m(i - 1).formatPtr;
-            m(i).font = m(i - 1).font;
+            m(i).style = m(i - 1).style;
         } else {
-            resolvedFormats.push_back(text.formats[i].resolved());
-            m(i).formatPtr = &resolvedFormats.back();
-            m(i).font = cache.get(m(i).fmt());
+            if (i >= runs[run].end) ++run;
+            resolve(runs[run].format, m(i));
         }
         char32_t cp = text.chars[i];
-        if (cp == U'\n' || !m(i).font) continue;
+        const FontChoice& font = fontOf(m(i));
+        if (cp == U'\n' || !font) continue;
         double size = *m(i).fmt().size;
-        FontFace& face = *m(i).font.face;
+        FontFace& face = *font.face;
         if (cp == U'\t') {
-            m(i).advance = 4 * face.advance(U' ', size, m(i).font.synthBold);
+            m(i).advance = 4 * face.advance(U' ', size, font.synthBold);
         } else {
-            m(i).advance = face.advance(cp, size, m(i).font.synthBold);
-            if (i > first && text.chars[i - 1] != U'\n' && m(i - 1).font.face == m(i).font.face &&
+            m(i).advance = face.advance(cp, size, font.synthBold);
+            if (i > first && text.chars[i - 1] != U'\n' && fontOf(m(i - 1)).face == font.face &&
                 *m(i - 1).fmt().size == size)
                 m(i - 1).advance += face.kerning(text.chars[i - 1], cp, size);
         }
     }
+    // Glyphs keep their advance in single precision; lines are measured with the same values.
+    for (Measured& mi : measured) mi.advance = static_cast<float>(mi.advance);
     const double avail = fieldWidth - 2 * kGutter;
     const TextFormat defaults = TextFormat::defaults();
-    const Measured fallback{&defaults, cache.get(defaults), 0};
+    Measured fallback{&defaults, 0, 0};
+    fallback.style = styleFor(cache.get(defaults), *defaults.size, *defaults.underline);
     // The line break before `first` gives an empty first paragraph its format.
     Measured before = fallback;
-    if (first > 0) {
-        resolvedFormats.push_back(text.formats[first - 1].resolved());
-        before.formatPtr = &resolvedFormats.back();
-        before.font = cache.get(before.fmt());
-    }
+    if (first > 0) resolve(text.formats[first - 1], before);
 
     const size_t firstNew = lines_.size();
     double top = lines_.empty() ? kGutter : nextTop_;
@@ -113,27 +123,25 @@ void TextLayout::layOutFrom(const StyledText& text, FontRegistry& fonts, bool us
         line.align = *para.fmt().align;
         line.leading = *para.fmt().leading;
         double x = kGutter;
-        FontMetrics pm = metricsOf(e > b ? m(b) : para);
+        const Measured& lead = e > b ? m(b) : para;
+        FontMetrics pm = metricsOf(fontOf(lead), *lead.fmt().size);
         line.ascent = pm.ascent;
         line.descent = pm.descent;
         line.glyphs.reserve(e - b);
         for (size_t i = b; i < e; ++i) {
             const Measured& mi = m(i);
-            FontMetrics fm = metricsOf(mi);
+            FontMetrics fm = metricsOf(fontOf(mi), *mi.fmt().size);
             line.ascent = std::max(line.ascent, fm.ascent);
             line.descent = std::max(line.descent, fm.descent);
             LaidGlyph g;
             g.cp = text.chars[i];
-            g.index = i;
-            g.x = x;
-            g.advance = mi.advance;
-            g.size = *mi.fmt().size;
             g.color = *mi.fmt().color;
-            g.underline = *mi.fmt().underline;
-            g.font = mi.font;
+            g.x = x;
+            g.advance = static_cast<float>(mi.advance);
+            g.style = mi.style;
             x += g.advance;
             if (g.cp != U' ' && g.cp != U'\t' && g.cp != 0xA0) line.width = x - kGutter;
-            line.glyphs.push_back(std::move(g));
+            line.glyphs.push_back(g);
         }
         top += line.ascent + line.descent + line.leading;
         lines_.push_back(std::move(line));
@@ -168,16 +176,29 @@ void TextLayout::layOutFrom(const StyledText& text, FontRegistry& fonts, bool us
         pStart = pEnd + 1;
     }
 
-    textWidth_ = 0;
+    // The sizes of the kept lines are kept with them, so a line added costs only itself.
+    for (size_t i = firstNew; i < lines_.size(); ++i) {
+        const auto& line = lines_[i];
+        widthUpTo_.push_back(std::max(i > 0 ? widthUpTo_[i - 1] : 0.0, line.width));
+        heightUpTo_.push_back((i > 0 ? heightUpTo_[i - 1] : 0.0) + (line.ascent + line.descent + line.leading));
+    }
+    textWidth_ = widthUpTo_.empty() ? 0 : widthUpTo_.back();
     textHeight_ = 0;
-    for (const auto& line : lines_) textWidth_ = std::max(textWidth_, line.width);
-    if (n > 0) {
-        for (size_t i = 0; i < lines_.size(); ++i) {
-            const auto& line = lines_[i];
-            textHeight_ += line.ascent + line.descent + (i + 1 < lines_.size() ? line.leading : 0);
-        }
+    if (n > 0 && !lines_.empty()) {
+        const auto& last = lines_.back();
+        textHeight_ = (lines_.size() > 1 ? heightUpTo_[lines_.size() - 2] : 0.0) + (last.ascent + last.descent);
     }
     alignLines(fieldWidth, firstNew);
+}
+
+uint32_t TextLayout::styleFor(const FontChoice& font, double size, bool underline) {
+    auto key = std::make_tuple(font.face.get(), font.synthBold, font.synthItalic, size, underline);
+    auto it = styleIndex_.find(key);
+    if (it != styleIndex_.end()) return it->second;
+    const auto index = static_cast<uint32_t>(styles_.size());
+    styles_.push_back({font, size, underline});
+    styleIndex_.emplace(key, index);
+    return index;
 }
 
 void TextLayout::alignLines(double fieldWidth, size_t firstLine) {
@@ -217,8 +238,7 @@ size_t TextLayout::lineOf(size_t index) const {
 double TextLayout::caretX(size_t index) const {
     if (lines_.empty()) return kGutter;
     const LaidLine& line = lines_[lineOf(index)];
-    for (const auto& g : line.glyphs)
-        if (g.index == index) return g.x;
+    if (index >= line.begin && index - line.begin < line.glyphs.size()) return line.glyphs[index - line.begin].x;
     if (line.glyphs.empty()) return kGutter + line.offset;
     return line.glyphs.back().x + line.glyphs.back().advance;
 }
@@ -233,8 +253,8 @@ size_t TextLayout::indexAt(double x, double y) const {
         }
     }
     const LaidLine& line = lines_[li];
-    for (const auto& g : line.glyphs)
-        if (x < g.x + g.advance / 2) return g.index;
+    for (size_t k = 0; k < line.glyphs.size(); ++k)
+        if (x < line.glyphs[k].x + line.glyphs[k].advance / 2) return line.begin + k;
     return line.end;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "runtime/text/FontRegistry.h"
@@ -7,16 +9,22 @@
 
 namespace rt {
 
-// One placed character. x is the pen position in field coordinates; the baseline is its line's.
+// What glyphs are drawn with, apart from their colour: one entry is shared by every glyph of
+// the same font, size and underline, so a glyph holds only its index.
+struct GlyphStyle {
+    FontChoice font;
+    double size = 12;
+    bool underline = false;
+};
+
+// One placed character; it is character begin + k of its line, k its place in the line's glyphs.
+// x is the pen position in field coordinates; the baseline is its line's.
 struct LaidGlyph {
     char32_t cp = 0;
-    size_t index = 0;  // position in the text
-    double x = 0;
-    double advance = 0;
-    double size = 12;
     uint32_t color = 0;
-    bool underline = false;
-    FontChoice font;
+    double x = 0;
+    float advance = 0;
+    uint32_t style = 0;  // in the layout's styles()
 };
 
 struct LaidLine {
@@ -53,6 +61,8 @@ public:
     void align(double fieldWidth) { alignLines(fieldWidth, 0); }
 
     const std::vector<LaidLine>& lines() const { return lines_; }
+    const std::vector<GlyphStyle>& styles() const { return styles_; }
+    const GlyphStyle& styleOf(const LaidGlyph& g) const { return styles_[g.style]; }
     // Size of the laid-out text without the gutter.
     double textWidth() const { return textWidth_; }
     double textHeight() const { return textHeight_; }
@@ -68,8 +78,14 @@ private:
     void layOutFrom(const StyledText& text, FontRegistry& fonts, bool useEmbedded, double fieldWidth, bool wrap,
                     size_t paragraphStart);
     void alignLines(double fieldWidth, size_t firstLine);
+    // The index of the style with these fields, added when new.
+    uint32_t styleFor(const FontChoice& font, double size, bool underline);
 
     std::vector<LaidLine> lines_;
+    // For each line: the widest line and the height of the lines up to it (its leading included).
+    std::vector<double> widthUpTo_, heightUpTo_;
+    std::vector<GlyphStyle> styles_;
+    std::map<std::tuple<const FontFace*, bool, bool, double, bool>, uint32_t> styleIndex_;
     double textWidth_ = 0;
     double textHeight_ = 0;
     double nextTop_ = kGutter;  // where a line after the last one would start

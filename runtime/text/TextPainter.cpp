@@ -33,19 +33,20 @@ void drawGlyphs(const TextLayout& layout, Canvas& canvas, double scale, double t
         const LaidLine& line = lines[li];
         double baseline = (line.baseline() - range.shiftY) * scale + ty;
         for (const auto& g : line.glyphs) {
-            if (!g.font) continue;
-            const double size = g.size * scale;
+            const GlyphStyle& style = layout.styleOf(g);
+            if (!style.font) continue;
+            const double size = style.size * scale;
             const double penX = g.x * scale + tx;
             const uint32_t rgb = g.color & 0xFFFFFF;
             if (g.cp != U' ' && g.cp != U'\t' && g.cp != 0xA0) {
-                const GlyphImage& img = g.font.face->glyph(g.cp, size, g.font.synthBold, g.font.synthItalic);
+                const GlyphImage& img = style.font.face->glyph(g.cp, size, style.font.synthBold, style.font.synthItalic);
                 const int ox = static_cast<int>(std::lround(penX)) + img.left;
                 const int oy = static_cast<int>(std::lround(baseline)) - img.top;
                 for (int r = 0; r < img.height; ++r)
                     for (int c = 0; c < img.width; ++c)
                         canvas.blend(ox + c, oy + r, rgb, img.coverage[static_cast<size_t>(r) * img.width + c]);
             }
-            if (g.underline) {
+            if (style.underline) {
                 const int thick = std::max(1, static_cast<int>(std::lround(size / 16)));
                 const int uy = static_cast<int>(std::lround(baseline + std::max(1.0, size / 12)));
                 const int x0 = static_cast<int>(std::lround(penX));
