@@ -67,50 +67,57 @@ void TextLayout::layOutFrom(const StyledText& text, FontRegistry& fonts, bool us
                             bool wrap, size_t first) {
     FontCache cache(fonts, useEmbedded);
     const size_t n = text.size();
-    // Measures of characters [first, n), at m[i - first].
-    std::vector<Measured> measured(n - first);
-    auto m = [&](size_t i) -> Measured& { return measured[i - first]; };
     auto fontOf = [&](const Measured& mi) -> const FontChoice& { return styles_[mi.style].font; };
-    std::deque<TextFormat> resolvedFormats;
+    std::deque<TextFormat> resolvedFormats;  // one for each run met
     auto resolve = [&](const TextFormat& f, Measured& into) {
         resolvedFormats.push_back(f.resolved());
         into.formatPtr = &resolvedFormats.back();
         into.style = styleFor(cache.get(into.fmt()), *into.fmt().size, *into.fmt().underline);
     };
+    // Measures of one paragraph at a time, so laying out a long text needs them for one
+    // paragraph only: characters [from, from + measured.size()) at m[i - from].
+    std::vector<Measured> measured;
+    size_t from = first;
+    auto m = [&](size_t i) -> Measured& { return measured[i - from]; };
     const auto& runs = text.formats.runs();
     size_t run = first < n ? text.formats.runAt(first) : runs.size();
-    for (size_t i = first; i < n; ++i) {
-        // The characters of a run share one resolved format and style.
-        if (i > first && i < runs[run].end) {
-            m(i).formatPtr = m(i - 1).formatPtr;
-            m(i).style = m(i - 1).style;
-        } else {
-            if (i >= runs[run].end) ++run;
-            resolve(runs[run].format, m(i));
+    Measured runMeasure;  // the format and style of `run`, once resolved
+    size_t resolvedRun = SIZE_MAX;
+    auto measure = [&](size_t begin, size_t end) {
+        from = begin;
+        measured.assign(end - begin, Measured{});
+        for (size_t i = begin; i < end; ++i) {
+            // The characters of a run share one resolved format and style.
+            while (i >= runs[run].end) ++run;
+            if (run != resolvedRun) {
+                resolve(runs[run].format, runMeasure);
+                resolvedRun = run;
+            }
+            m(i) = runMeasure;
+            char32_t cp = text.chars[i];
+            const FontChoice& font = fontOf(m(i));
+            if (cp == U'\n' || !font) continue;
+            double size = *m(i).fmt().size;
+            FontFace& face = *font.face;
+            if (cp == U'\t') {
+                m(i).advance = 4 * face.advance(U' ', size, font.synthBold);
+            } else {
+                m(i).advance = face.advance(cp, size, font.synthBold);
+                if (i > begin && text.chars[i - 1] != U'\n' && fontOf(m(i - 1)).face == font.face &&
+                    *m(i - 1).fmt().size == size)
+                    m(i - 1).advance += face.kerning(text.chars[i - 1], cp, size);
+            }
         }
-        char32_t cp = text.chars[i];
-        const FontChoice& font = fontOf(m(i));
-        if (cp == U'\n' || !font) continue;
-        double size = *m(i).fmt().size;
-        FontFace& face = *font.face;
-        if (cp == U'\t') {
-            m(i).advance = 4 * face.advance(U' ', size, font.synthBold);
-        } else {
-            m(i).advance = face.advance(cp, size, font.synthBold);
-            if (i > first && text.chars[i - 1] != U'\n' && fontOf(m(i - 1)).face == font.face &&
-                *m(i - 1).fmt().size == size)
-                m(i - 1).advance += face.kerning(text.chars[i - 1], cp, size);
-        }
-    }
-    // Glyphs keep their advance in single precision; lines are measured with the same values.
-    for (Measured& mi : measured) mi.advance = static_cast<float>(mi.advance);
+        // Glyphs keep their advance in single precision; lines are measured with the same values.
+        for (Measured& mi : measured) mi.advance = static_cast<float>(mi.advance);
+    };
     const double avail = fieldWidth - 2 * kGutter;
     const TextFormat defaults = TextFormat::defaults();
-    Measured fallback{&defaults, 0, 0};
-    fallback.style = styleFor(cache.get(defaults), *defaults.size, *defaults.underline);
-    // The line break before `first` gives an empty first paragraph its format.
-    Measured before = fallback;
+    // The line break before a paragraph gives it its format when it is empty; the first one of
+    // the text takes the built-in format.
+    Measured before{&defaults, 0, 0};
     if (first > 0) resolve(text.formats[first - 1], before);
+    else before.style = styleFor(cache.get(defaults), *defaults.size, *defaults.underline);
 
     const size_t firstNew = lines_.size();
     double top = lines_.empty() ? kGutter : nextTop_;
@@ -152,9 +159,9 @@ void TextLayout::layOutFrom(const StyledText& text, FontRegistry& fonts, bool us
     while (true) {
         size_t pEnd = text.chars.find(U'\n', pStart);
         if (pEnd == std::u32string::npos) pEnd = n;
-        const Measured& para = pStart < n && pStart < pEnd ? m(pStart)
-                               : pStart > first            ? m(pStart - 1)
-                                                           : before;
+        // The paragraph and the line break that ends it.
+        measure(pStart, std::min(pEnd + 1, n));
+        const Measured para = pStart < pEnd ? m(pStart) : before;
         size_t lineStart = pStart, lastBreak = pStart;
         double x = 0;
         for (size_t i = pStart; i < pEnd; ++i) {
@@ -173,6 +180,7 @@ void TextLayout::layOutFrom(const StyledText& text, FontRegistry& fonts, bool us
         }
         emit(lineStart, pEnd, para, true);
         if (pEnd >= n) break;
+        before = m(pEnd);
         pStart = pEnd + 1;
     }
 
@@ -230,8 +238,9 @@ void TextLayout::alignLines(double fieldWidth, size_t firstLine) {
 }
 
 size_t TextLayout::lineOf(size_t index) const {
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (index <= lines_[i].end) return i;
+    auto it = std::lower_bound(lines_.begin(), lines_.end(), index,
+                               [](const LaidLine& l, size_t at) { return l.end < at; });
+    if (it != lines_.end()) return static_cast<size_t>(it - lines_.begin());
     return lines_.empty() ? 0 : lines_.size() - 1;
 }
 
