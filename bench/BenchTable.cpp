@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,34 @@ std::string withoutRepeats(std::string name) {
     return name.erase(at, end - at);
 }
 
+// Google Benchmark writes a figure that is not a number (the spread of a counter that is always
+// zero, say) as a bare nan or inf, which JSON has no word for; those become null.
+std::string withoutBareNonNumbers(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        size_t end = i + (c == '-' ? 1 : 0);
+        if (text.compare(end, 3, "nan") == 0 || text.compare(end, 3, "inf") == 0) {
+            out += "null";
+            i = end + 2;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 // Result files larger than this are not benchmark output.
 constexpr std::uintmax_t kMaxResultBytes = 16u << 20;
 
@@ -62,7 +91,9 @@ Results load(const fs::path& dir) {
     for (const auto& file : fs::directory_iterator(dir)) {
         if (file.path().extension() != ".json" || file.file_size() > kMaxResultBytes) continue;
         std::ifstream in(file.path());
-        auto doc = nlohmann::json::parse(in, nullptr, false);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = nlohmann::json::parse(withoutBareNonNumbers(text.str()), nullptr, false);
         if (doc.is_discarded() || !doc.contains("benchmarks") || !doc["benchmarks"].is_array()) {
             std::cerr << "benchtable: " << file.path().string() << " is not benchmark output\n";
             continue;

@@ -1,4 +1,5 @@
-# Runs benchtable on the folder of sample results and compares what it prints with the table
+# Runs benchtable on the folder of sample results (repeated and single runs, figures that are
+# not numbers, a file that is not benchmark output) and compares what it prints with the table
 # expected of them.
 execute_process(COMMAND "${TABLE}" "${RESULTS}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(READ "${EXPECTED}" expected)
