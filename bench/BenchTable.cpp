@@ -55,7 +55,7 @@ std::string withoutRepeats(std::string name) {
 }
 
 // Google Benchmark writes a figure that is not a number (the spread of a counter that is always
-// zero, say) as a bare nan or inf, which JSON has no word for; those become null.
+// zero, say) as a bare NaN or Infinity, which JSON has no word for; those become null.
 std::string withoutBareNonNumbers(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -71,10 +71,10 @@ std::string withoutBareNonNumbers(const std::string& text) {
             continue;
         }
         if (c == '"') inString = true;
-        size_t end = i + (c == '-' ? 1 : 0);
-        if (text.compare(end, 3, "nan") == 0 || text.compare(end, 3, "inf") == 0) {
+        const size_t at = i + (c == '-' ? 1 : 0);
+        if (text.compare(at, 3, "NaN") == 0 || text.compare(at, 8, "Infinity") == 0) {
             out += "null";
-            i = end + 2;
+            i = at + (text[at] == 'N' ? 3 : 8) - 1;
             continue;
         }
         out += c;
