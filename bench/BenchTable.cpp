@@ -5,6 +5,7 @@
 // software display. A benchmark run several times counts by the median of its runs.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,21 +15,31 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each benchmark's CPU time in nanoseconds per iteration, and its counters, by full name. A
-// benchmark run several times is represented by the median of its runs; one run once, by itself.
+// Each benchmark's CPU time in nanoseconds per iteration, and its counters, by full name and by
+// the results file (the benchmark binary) it came from. A benchmark run several times is
+// represented by the median of its runs; one run once, by itself. Two binaries may hold a
+// benchmark of the same name: a row names the binary it reads, or takes the first by file name.
 struct Results {
-    std::map<std::string, nlohmann::json> entries;
+    std::map<std::string, std::map<std::string, nlohmann::json>> entries;  // name, then binary
 
-    std::optional<double> time(const std::string& name) const;
-    std::optional<double> counter(const std::string& name, const std::string& key) const {
+    const nlohmann::json* find(const std::string& name, const std::string& from) const {
         auto it = entries.find(name);
-        if (it == entries.end() || !it->second.contains(key) || !it->second[key].is_number()) return std::nullopt;
-        return it->second[key].get<double>();
+        if (it == entries.end()) return nullptr;
+        if (from.empty()) return &it->second.begin()->second;
+        auto in = it->second.find(from);
+        return in == it->second.end() ? nullptr : &in->second;
+    }
+    std::optional<double> time(const std::string& name, const std::string& from = "") const;
+    std::optional<double> counter(const std::string& name, const std::string& key, const std::string& from = "") const {
+        const nlohmann::json* e = find(name, from);
+        if (!e || !e->contains(key) || !(*e)[key].is_number()) return std::nullopt;
+        return (*e)[key].get<double>();
     }
 };
 
@@ -39,10 +50,10 @@ double toNanos(double value, const std::string& unit) {
     return value;
 }
 
-std::optional<double> Results::time(const std::string& name) const {
-    auto it = entries.find(name);
-    if (it == entries.end() || !it->second["cpu_time"].is_number()) return std::nullopt;
-    return toNanos(it->second["cpu_time"].get<double>(), it->second.value("time_unit", "ns"));
+std::optional<double> Results::time(const std::string& name, const std::string& from) const {
+    const nlohmann::json* e = find(name, from);
+    if (!e || !e->contains("cpu_time") || !(*e)["cpu_time"].is_number()) return std::nullopt;
+    return toNanos((*e)["cpu_time"].get<double>(), e->value("time_unit", "ns"));
 }
 
 // A benchmark repeated by its own setting is named "BM_X/repeats:5"; the table knows it as "BM_X".
@@ -86,18 +97,22 @@ std::string withoutBareNonNumbers(const std::string& text) {
 constexpr std::uintmax_t kMaxResultBytes = 16u << 20;
 
 Results load(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& file : fs::directory_iterator(dir))
+        if (file.path().extension() == ".json" && file.file_size() <= kMaxResultBytes) files.push_back(file.path());
+    std::sort(files.begin(), files.end());
     Results r;
-    std::map<std::string, nlohmann::json> medians, runs;
-    for (const auto& file : fs::directory_iterator(dir)) {
-        if (file.path().extension() != ".json" || file.file_size() > kMaxResultBytes) continue;
-        std::ifstream in(file.path());
+    for (const auto& path : files) {
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         auto doc = nlohmann::json::parse(withoutBareNonNumbers(text.str()), nullptr, false);
         if (doc.is_discarded() || !doc.contains("benchmarks") || !doc["benchmarks"].is_array()) {
-            std::cerr << "benchtable: " << file.path().string() << " is not benchmark output\n";
+            std::cerr << "benchtable: " << path.string() << " is not benchmark output\n";
             continue;
         }
+        const std::string binary = path.stem().string();
+        std::map<std::string, nlohmann::json> medians, runs;
         for (const auto& b : doc["benchmarks"]) {
             if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("cpu_time")) continue;
             const std::string type = b.value("run_type", "iteration");
@@ -109,9 +124,9 @@ Results load(const fs::path& dir) {
                 runs.emplace(withoutRepeats(b["name"].get<std::string>()), b);  // the first run when there are several
             }
         }
+        for (auto& [name, median] : medians) runs[name] = std::move(median);
+        for (auto& [name, entry] : runs) r.entries[name][binary] = std::move(entry);
     }
-    r.entries = std::move(runs);
-    for (auto& [name, median] : medians) r.entries[name] = std::move(median);
     return r;
 }
 
@@ -190,7 +205,7 @@ int main(int argc, char** argv) {
         ratioRow(r, "  the same / the console changing every frame", "BM_IdleFurtherWindowWhileTheGameAnimates",
                  "BM_FurtherWindowChangingEveryFrame", 0.1);
     }
-    if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB"))
+    if (auto mb = r.counter("BM_ScriptedSessionPeakMemory/iterations:1", "peak_rss_MB", "bench_process"))
         row("scripted session, peak resident memory headless (MB)", *mb, "%.1f", "< 64", *mb < 64);
     // Ten idle seconds in a window on a software display, against a tenth of what the same run
     // used before windows were shown only on change (measured the same way on this machine:

@@ -1,6 +1,6 @@
 # Runs benchtable on the folder of sample results (repeated and single runs, figures that are
-# not numbers, a file that is not benchmark output) and compares what it prints with the table
-# expected of them.
+# not numbers, one name in two binaries, a file that is not benchmark output) and compares what
+# it prints with the table expected of them.
 execute_process(COMMAND "${TABLE}" "${RESULTS}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(READ "${EXPECTED}" expected)
 if(NOT rc EQUAL 0)
