@@ -242,17 +242,5 @@ BENCHMARK(BM_FillRect)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeate
 
 }  // namespace
 
-// Our drawing and pixman's take turns, their runs in random order, so that a busy spell of a
-// shared machine weighs on both sides of each ratio alike. A later argument can turn it off.
-int main(int argc, char** argv) {
-    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleaved);
-    args.push_back(nullptr);
-    int count = argc + 1;
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// Our drawing's runs and pixman's take turns.
+int main(int argc, char** argv) { return wob::bench::runInterleaved(argc, argv); }
