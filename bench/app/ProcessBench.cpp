@@ -326,22 +326,30 @@ std::string sessionScript() {
 }
 constexpr long kSessionFrames = 420;
 
-void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
+// The scripted session from a fresh storage folder: its peak memory and CPU. `args` picks the
+// headless or windowed run; `display` is the software display a windowed run shows on.
+void scriptedSession(benchmark::State& state, std::vector<std::string> args, const std::string& display,
+                     const char* failure) {
     fs::create_directories(scratch());
     const fs::path input = scratch() / "session.txt";
     std::ofstream(input) << sessionScript();
+    args.insert(args.end(), {"--frames", std::to_string(kSessionFrames), "--input", input.string()});
     ChildRun run;
     for (auto _ : state) {
         fs::remove_all(scratch() / "storage");
-        run = runChild({"--headless", "--frames", std::to_string(kSessionFrames), "--input", input.string()});
+        run = runChild(args, display);
         if (!run.ok) {
-            state.SkipWithError("the session failed");
+            state.SkipWithError(failure);
             return;
         }
     }
     state.counters["peak_rss_MB"] = run.peakRssMB;
     state.counters["child_cpu_ms"] = run.cpuMs;
     fs::remove_all(scratch());
+}
+
+void BM_ScriptedSessionPeakMemory(benchmark::State& state) {
+    scriptedSession(state, {"--headless"}, "", "the session failed");
 }
 BENCHMARK(BM_ScriptedSessionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -398,21 +406,7 @@ void BM_WindowedScriptedSessionPeakMemory(benchmark::State& state) {
         state.SkipWithError(display.why().c_str());
         return;
     }
-    fs::create_directories(scratch());
-    const fs::path input = scratch() / "session.txt";
-    std::ofstream(input) << sessionScript();
-    ChildRun run;
-    for (auto _ : state) {
-        fs::remove_all(scratch() / "storage");
-        run = runChild({"--frames", std::to_string(kSessionFrames), "--input", input.string()}, display.name());
-        if (!run.ok) {
-            state.SkipWithError("the windowed session failed");
-            return;
-        }
-    }
-    state.counters["peak_rss_MB"] = run.peakRssMB;
-    state.counters["child_cpu_ms"] = run.cpuMs;
-    fs::remove_all(scratch());
+    scriptedSession(state, {}, display.name(), "the windowed session failed");
 }
 BENCHMARK(BM_WindowedScriptedSessionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

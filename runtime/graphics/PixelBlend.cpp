@@ -1,5 +1,7 @@
 #include "runtime/graphics/PixelBlend.h"
 
+#include "runtime/graphics/CpuFeatures.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define WOB_X86 1
@@ -154,10 +156,6 @@ __attribute__((target("avx2"))) size_t transparentAvx2(uint32_t* dst, const uint
     return i;
 }
 
-bool cpuHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -167,7 +165,7 @@ bool blendPathAvailable(BlendPath path) {
         case BlendPath::Scalar: return true;
 #if defined(WOB_X86)
         case BlendPath::Vector128: return true;
-        case BlendPath::Vector256: return cpuHasAvx2();
+        case BlendPath::Vector256: return cpu::hasAvx2();
 #else
         default: return false;
 #endif
@@ -187,7 +185,7 @@ void blendRowOntoOpaqueWith(BlendPath path, uint32_t* dst, const uint32_t* src, 
 
 void blendRowOntoOpaque(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255) {
 #if defined(WOB_X86)
-    blendRowOntoOpaqueWith(cpuHasAvx2() ? BlendPath::Vector256 : BlendPath::Vector128, dst, src, n, m255);
+    blendRowOntoOpaqueWith(cpu::hasAvx2() ? BlendPath::Vector256 : BlendPath::Vector128, dst, src, n, m255);
 #else
     blendRowOntoOpaqueWith(BlendPath::Scalar, dst, src, n, m255);
 #endif
@@ -204,7 +202,7 @@ void blendRowOntoTransparentWith(BlendPath path, uint32_t* dst, const uint32_t* 
 
 void blendRowOntoTransparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255) {
 #if defined(WOB_X86)
-    blendRowOntoTransparentWith(cpuHasAvx2() ? BlendPath::Vector256 : BlendPath::Scalar, dst, src, n, m255);
+    blendRowOntoTransparentWith(cpu::hasAvx2() ? BlendPath::Vector256 : BlendPath::Scalar, dst, src, n, m255);
 #else
     blendRowOntoTransparentWith(BlendPath::Scalar, dst, src, n, m255);
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/graphics/CpuFeatures.h"
 #include "runtime/graphics/PixelBlend.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -50,10 +51,6 @@ __attribute__((target("avx2"))) size_t overAvx2(uint32_t* dst, const uint32_t* s
     return i;
 }
 
-bool cpuHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -81,7 +78,7 @@ void overOpaqueRow(uint32_t* dst, const uint32_t* src, size_t n, uint32_t m255) 
     if (m255 == 0) return;
     size_t done = 0;
 #if defined(WOB_X86)
-    if (cpuHasAvx2()) done = overAvx2(dst, src, n, m255);
+    if (cpu::hasAvx2()) done = overAvx2(dst, src, n, m255);
 #endif
     overOpaqueRowPlain(dst + done, src + done, n - done, m255);
 }

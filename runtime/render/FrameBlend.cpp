@@ -12,6 +12,7 @@
 #endif
 
 #include "runtime/graphics/BitmapData.h"
+#include "runtime/graphics/CpuFeatures.h"
 #include "runtime/graphics/PixelBlend.h"
 
 namespace rt {
@@ -137,10 +138,6 @@ private:
     std::vector<int> shuffle_;  // per target pixel: its source column less the first
 };
 
-bool detectAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 
 }  // namespace
@@ -149,8 +146,7 @@ uint32_t FrameBlend::alphaFactor(double alpha) { return pixel::alphaStep(alpha);
 
 bool FrameBlend::hasWideRows() {
 #ifdef WOB_FRAME_BLEND_AVX2
-    static const bool has = detectAvx2();
-    return has;
+    return cpu::hasAvx2();
 #else
     return false;
 #endif

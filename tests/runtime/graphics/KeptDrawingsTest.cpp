@@ -8,28 +8,10 @@
 #include <vector>
 
 #include "runtime/graphics/BitmapData.h"
+#include "tests/support/TestPictures.h"
 
 namespace rt {
 namespace {
-
-std::shared_ptr<BitmapData> partialAlpha(int w, int h, uint32_t seed) {
-    auto b = BitmapData::create(w, h, true, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const uint32_t band = uint32_t((x / 3 + y / 5) % 4);
-            const uint32_t a = band == 0 ? 0 : band == 1 ? 255 : band == 2 ? (seed >> 24) : 128;
-            b->setPixel32(x, y, (a << 24) | (seed & 0xFFFFFF));
-        }
-    return b;
-}
-
-std::shared_ptr<BitmapData> background(int w, int h) {
-    auto b = BitmapData::create(w, h, false, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 9 << 16 | y * 3 << 8 | (x ^ y)));
-    return b;
-}
 
 Matrix turned(double angle, double x, double y, double scale) {
     return Matrix::scaling(scale, scale) * Matrix::rotation(angle) * Matrix::translation(x, y);
@@ -38,7 +20,7 @@ Matrix turned(double angle, double x, double y, double scale) {
 // The pixels of drawing `picture` through m onto a fresh background by a picture that was never
 // drawn before (so nothing of it is kept).
 std::shared_ptr<BitmapData> drawnAfresh(const BitmapData& picture, const Matrix& m, double alpha, bool smoothing) {
-    auto target = background(90, 70);
+    auto target = test::opaqueBackground(90, 70);
     target->draw(*picture.clone(), m, alpha, nullptr, smoothing);
     return target;
 }
@@ -61,11 +43,11 @@ TEST(KeptDrawings, DrawingAgainGivesTheSamePixelsAsDrawingAfresh) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto picture = partialAlpha(40, 30, 11);
+        auto picture = test::partialAlphaPicture(40, 30, 11);
         const auto expected = drawnAfresh(*picture, c.m, c.alpha, c.smoothing);
         const int64_t before = KeptDrawings::bytesInUse();
         for (int time = 0; time < 3; ++time) {
-            auto target = background(90, 70);
+            auto target = test::opaqueBackground(90, 70);
             target->draw(*picture, c.m, c.alpha, nullptr, c.smoothing);
             EXPECT_TRUE(target->compare(*expected)) << "drawing " << time + 1;
         }
@@ -77,12 +59,12 @@ TEST(KeptDrawings, DrawingAgainGivesTheSamePixelsAsDrawingAfresh) {
 }
 
 TEST(KeptDrawings, AChangedPictureIsResampled) {
-    auto picture = partialAlpha(40, 30, 5);
+    auto picture = test::partialAlphaPicture(40, 30, 5);
     const Matrix m = Matrix::scaling(1.3, 1.3) * Matrix::translation(4.5, 2.25);
-    for (int time = 0; time < 3; ++time) background(90, 70)->draw(*picture, m, 1.0, nullptr, true);
+    for (int time = 0; time < 3; ++time) test::opaqueBackground(90, 70)->draw(*picture, m, 1.0, nullptr, true);
     picture->fillRect({0, 0, 20, 30}, 0x80FF0000u);
     const auto expected = drawnAfresh(*picture, m, 1.0, true);
-    auto target = background(90, 70);
+    auto target = test::opaqueBackground(90, 70);
     target->draw(*picture, m, 1.0, nullptr, true);
     EXPECT_TRUE(target->compare(*expected));
 }
@@ -90,14 +72,14 @@ TEST(KeptDrawings, AChangedPictureIsResampled) {
 TEST(KeptDrawings, OnePictureAtManyPlacesAndMovingBack) {
     // More places than a picture keeps, visited twice over: each drawing is still exact, and the
     // picture never holds more than its number of placements.
-    auto picture = partialAlpha(20, 20, 3);
+    auto picture = test::partialAlphaPicture(20, 20, 3);
     const int places = int(KeptDrawings::kPlacements) + 3;
     const int64_t before = KeptDrawings::bytesInUse();
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < places; ++i) {
             const Matrix m = Matrix::scaling(0.875, 0.875) * Matrix::translation(2.5 + 4.25 * i, 3.4 + 2.6 * i);
             const auto expected = drawnAfresh(*picture, m, 1.0, true);
-            auto target = background(90, 70);
+            auto target = test::opaqueBackground(90, 70);
             target->draw(*picture, m, 1.0, nullptr, true);
             ASSERT_TRUE(target->compare(*expected)) << "round " << round << ", place " << i;
             // 18 x 18 covered pixels at most per placement.
@@ -108,12 +90,12 @@ TEST(KeptDrawings, OnePictureAtManyPlacesAndMovingBack) {
 TEST(KeptDrawings, LargeDrawingsAndDisposedPicturesHoldNothing) {
     const int64_t before = KeptDrawings::bytesInUse();
     // 300 x 300 covered pixels: more than one kept drawing may hold.
-    auto large = partialAlpha(200, 200, 9);
-    auto target = background(300, 300);
+    auto large = test::partialAlphaPicture(200, 200, 9);
+    auto target = test::opaqueBackground(300, 300);
     for (int time = 0; time < 3; ++time) target->draw(*large, Matrix::scaling(1.5, 1.5), 1.0, nullptr, true);
     EXPECT_EQ(KeptDrawings::bytesInUse(), before);
 
-    auto small = partialAlpha(20, 20, 9);
+    auto small = test::partialAlphaPicture(20, 20, 9);
     for (int time = 0; time < 2; ++time) target->draw(*small, Matrix::scaling(1.5, 1.5), 1.0, nullptr, true);
     EXPECT_GT(KeptDrawings::bytesInUse(), before);
     small->dispose();

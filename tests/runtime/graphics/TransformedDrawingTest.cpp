@@ -9,31 +9,10 @@
 #include <vector>
 
 #include "runtime/graphics/BitmapData.h"
+#include "tests/support/TestPictures.h"
 
 namespace rt {
 namespace {
-
-// Clear, solid and partly transparent pixels in bands and noise, with colours above zero where
-// the alpha is zero (which premultiplying must drop).
-std::shared_ptr<BitmapData> partialAlpha(int w, int h) {
-    auto b = BitmapData::create(w, h, true, 0);
-    uint32_t seed = 7;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const uint32_t band = uint32_t((x / 5 + y / 4) % 4);
-            const uint32_t a = band == 0 ? 0 : band == 1 ? 255 : band == 2 ? (seed >> 24) : 128;
-            b->setPixel32(x, y, (a << 24) | (seed & 0xFFFFFF));
-        }
-    return b;
-}
-
-std::shared_ptr<BitmapData> background(int w, int h) {
-    auto b = BitmapData::create(w, h, false, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 7 << 16 | y * 5 << 8 | (x ^ y)));
-    return b;
-}
 
 // pixman drawing src over a copy of dst through m, with the alpha multiplier as a solid mask.
 std::vector<uint32_t> pixmanDraw(const BitmapData& src, const BitmapData& dst, const Matrix& m, double alpha,
@@ -97,9 +76,9 @@ TEST(TransformedDrawing, SmoothedDrawingOntoOpaqueMatchesPixmanWithinOneStep) {
         {"turned", turned(30, 20, -4), 1.0, false},
         {"turned and enlarged, faded", turned(-75, 5, 40) * Matrix::scaling(1.3, 1.3), 0.35, false},
     };
-    auto src = partialAlpha(33, 27);
+    auto src = test::partialAlphaPicture(33, 27);
     for (const auto& c : cases) {
-        auto dst = background(64, 48);
+        auto dst = test::opaqueBackground(64, 48);
         const auto before = dst->clone();
         dst->draw(*src, c.m, c.alpha, nullptr, true);
         const Rectangle reach = c.m.transformRect({0, 0, 33, 27}).intersection({0, 0, 64, 48});
@@ -121,10 +100,10 @@ TEST(TransformedDrawing, RotatedDrawingOntoOpaqueMatchesPixmanNearest) {
     // Turns by angles whose sample points never fall on a pixel edge.
     const Matrix cases[] = {turned(30, 20, -4), turned(-75, 5, 40) * Matrix::scaling(1.3, 1.3),
                             Matrix{1.1, 0.4, -0.3, 0.9, 6.5, -2.25}};
-    auto src = partialAlpha(33, 27);
+    auto src = test::partialAlphaPicture(33, 27);
     for (const Matrix& m : cases)
         for (double alpha : {1.0, 0.7}) {
-            auto dst = background(64, 48);
+            auto dst = test::opaqueBackground(64, 48);
             const auto before = dst->clone();
             dst->draw(*src, m, alpha);
             const Rectangle reach = m.transformRect({0, 0, 33, 27}).intersection({0, 0, 64, 48});

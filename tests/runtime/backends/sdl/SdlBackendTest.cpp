@@ -76,6 +76,20 @@ struct SdlFixture : ::testing::Test {
         NativeApplication::setInstance(nullptr);
     }
     void send(const SDL_Event& e) { backend.handleEvent(e, stage, loop); }
+    // Starts the backend with a 64 x 48 main window and opens a 40 x 30 window beside it; null
+    // when either fails (the failure is reported).
+    SdlNativeWindow* startWithFurtherWindow() {
+        std::string error;
+        EXPECT_TRUE(backend.init(64, 48, "test", error)) << error;
+        NativeWindowInitOptions options;
+        options.width = 40;
+        options.height = 30;
+        furtherWindow = backend.nativeWindows()->open(options);
+        auto* opened = dynamic_cast<SdlNativeWindow*>(furtherWindow.get());
+        EXPECT_TRUE(opened) << "the further window did not open";
+        return opened;
+    }
+    std::shared_ptr<NativeWindow> furtherWindow;
     static SDL_Event window(Uint8 what, int a = 0, int b = 0) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -386,14 +400,7 @@ TEST_F(SdlFixture, ACoveredThenUncoveredWindowShowsTheSamePictureAgain) {
 
 TEST_F(SdlFixture, AFurtherWindowIsShownOnlyWhenItsStageChangesOrItIsExposed) {
     if (!dummyVideo()) GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
-    std::string error;
-    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
-    NativeWindowInitOptions options;
-    options.width = 40;
-    options.height = 30;
-    auto further = backend.nativeWindows()->open(options);
-    ASSERT_TRUE(further);
-    auto* window = dynamic_cast<SdlNativeWindow*>(further.get());
+    SdlNativeWindow* window = startWithFurtherWindow();
     ASSERT_TRUE(window);
     auto picture = std::make_shared<Bitmap>(BitmapData::create(8, 8, false, 0xFFFFFFFF));
     auto frame = stripes(64, 48);
@@ -412,9 +419,9 @@ TEST_F(SdlFixture, AFurtherWindowIsShownOnlyWhenItsStageChangesOrItIsExposed) {
         {"nothing happened", [] {}, false},
         {"the main window's frame changed", [&] { frame->setPixel32(0, 0, 0xFF00FF00); }, false},
         {"the main window was exposed", [&] { send(mainExposed); }, false},
-        {"a picture was added to its stage", [&] { further->stage().addChild(picture); }, true},
+        {"a picture was added to its stage", [&] { window->stage().addChild(picture); }, true},
         {"the picture moved", [&] { picture->setX(5); }, true},
-        {"its stage colour changed", [&] { further->stage().setColor(0x123456); }, true},
+        {"its stage colour changed", [&] { window->stage().setColor(0x123456); }, true},
         {"it was exposed", [&] { send(exposed); }, true},
     };
     for (const Step& step : steps) {
@@ -432,16 +439,9 @@ TEST_F(SdlFixture, AFurtherWindowIsShownOnlyWhenItsStageChangesOrItIsExposed) {
 // holds still: the console is neither drawn nor shown until its own tree changes or it is exposed.
 TEST_F(SdlFixture, AFurtherWindowStaysIdleWhileTheGameAnimates) {
     if (!dummyVideo()) GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy (as ctest sets it)";
-    std::string error;
-    ASSERT_TRUE(backend.init(64, 48, "test", error)) << error;
-    NativeWindowInitOptions options;
-    options.width = 40;
-    options.height = 30;
-    auto further = backend.nativeWindows()->open(options);
-    ASSERT_TRUE(further);
-    auto* console = dynamic_cast<SdlNativeWindow*>(further.get());
+    SdlNativeWindow* console = startWithFurtherWindow();
     ASSERT_TRUE(console);
-    Stage& consoleStage = further->stage();
+    Stage& consoleStage = console->stage();
 
     Renderer gameRenderer(stage);
     auto runner = std::make_shared<Bitmap>(BitmapData::create(4, 4, false, 0xFFFF0000));
