@@ -14,6 +14,7 @@
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "qvgamewrapper/SettingNumber.h"
 #include "qvgamewrapper/StartGameCommand.h"
+#include "qvgamewrapper/TextParts.h"
 #include "qvgamewrapper/WebViewReviews.h"
 #include "qvgamewrapper/seams/IInGameAd.h"
 #include "qvgamewrapper/seams/IOverlayManager.h"
@@ -48,18 +49,6 @@ MultiAppController::DailyLevelDownload& dailyLevelDownload() {
 }
 
 void debug(const std::string& text) { QVGameWrapper::textDebug(text); }
-
-// Names are split at every "_", so no part holds one.
-std::vector<std::string> nameParts(const std::string& name) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = name.find('_', start);
-        parts.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 // Whether the part at `index` is there and says something.
 bool hasPart(const std::vector<std::string>& parts, size_t index) {
@@ -237,7 +226,8 @@ void MultiAppController::handleChild(const std::shared_ptr<rt::DisplayObject>& c
     } else if (name == "txt_deviceId") {
         if (auto field = std::dynamic_pointer_cast<rt::TextField>(child)) setUpDeviceIdField(field);
     }
-    const std::vector<std::string> parts = nameParts(name);
+    // Names are split at every "_", so no part holds one.
+    const std::vector<std::string> parts = splitTextCopies(name, '_');
     const std::string& kind = parts[0];
     if (kind == "page" && hasPart(parts, 1)) {
         if (!child->visible()) return;
