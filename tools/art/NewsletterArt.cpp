@@ -43,16 +43,6 @@ void drawEmailButton(Painter& p) {
     p.text("Newsletter", 128, h / 2 - 3, 19, kWhite, Color::hex(0x1B3F85), 3, kFace);
 }
 
-// A glossy pill with its label; `colour` sets the mood (green to sign up, grey to decline).
-void drawButton(Painter& p, Color colour, const char* label) {
-    const double w = kButtonWidth, h = kButtonHeight;
-    p.shape([&](cairo_t* k) { roundedRect(k, 5, 8, w - 8, h - 10, 30); }, Color::hex(0x000000, 0.25), colour, 0);
-    p.shapeGradient([&](cairo_t* k) { roundedRect(k, 3, 3, w - 8, h - 12, 30); }, colour.shade(1.35),
-                    colour.shade(0.9), 3, h - 9, colour.shade(0.55), 4);
-    p.shape([&](cairo_t* k) { roundedRect(k, 18, 8, w - 38, 20, 10); }, kWhite.withAlpha(0.28), colour, 0);
-    p.text(label, w / 2 - 1, h / 2 - 3, 24, kWhite, colour.shade(0.45), 4, kFace);
-}
-
 }  // namespace
 
 void writeNewsletterArt(AssetWriter& w) {
@@ -65,7 +55,7 @@ void writeNewsletterArt(AssetWriter& w) {
     } buttons[] = {{"signUp.png", 0x3FB950, "Sign me up!"}, {"noThanks.png", 0x8A94A6, "No thanks"}};
     for (const auto& b : buttons)
         w.png(b.file, kButtonWidth, kButtonHeight,
-              [&b](Painter& p) { drawButton(p, Color::hex(b.colour), b.label); });
+              [&b](Painter& p) { pillButton(p, Color::hex(b.colour), b.label, 24, kFace); });
 }
 
 }  // namespace art

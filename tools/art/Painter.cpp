@@ -159,4 +159,14 @@ bool Painter::saveJpeg(const std::string& path, int quality, std::string& error)
     return true;
 }
 
+void pillButton(Painter& p, Color colour, const std::string& label, double textSize, const char* font) {
+    const double w = p.width(), h = p.height();
+    const Color white = Color::hex(0xFFFFFF);
+    p.shape([&](cairo_t* k) { roundedRect(k, 5, 8, w - 8, h - 10, 30); }, Color::hex(0x000000, 0.25), colour, 0);
+    p.shapeGradient([&](cairo_t* k) { roundedRect(k, 3, 3, w - 8, h - 12, 30); }, colour.shade(1.35),
+                    colour.shade(0.9), 3, h - 9, colour.shade(0.55), 4);
+    p.shape([&](cairo_t* k) { roundedRect(k, 18, 8, w - 38, 20, 10); }, white.withAlpha(0.28), colour, 0);
+    p.text(label, w / 2 - 1, h / 2 - 3, textSize, white, colour.shade(0.45), 4, font);
+}
+
 }  // namespace art

@@ -54,4 +54,8 @@ void setColor(cairo_t* cr, Color c);
 // A star of `points` points, pointing up, between radii outer and inner.
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points);
 
+// A glossy pill filling the picture, with a shadow, a highlight and its label centred in `font`;
+// `colour` sets the mood (green to go on, grey to decline). The host's screens share it.
+void pillButton(Painter& p, Color colour, const std::string& label, double textSize, const char* font = "Comic Neue");
+
 }  // namespace art

@@ -34,15 +34,6 @@ void drawPlayCard(Painter& p) {
     p.text("Play", w / 2, h - 32, 26, kWhite, Color::hex(0x1C5E25), 4);
 }
 
-void drawButton(Painter& p, Color colour, const char* label) {
-    const double w = p.width(), h = p.height();
-    p.shape([&](cairo_t* k) { roundedRect(k, 5, 8, w - 8, h - 10, 30); }, Color::hex(0x000000, 0.25), colour, 0);
-    p.shapeGradient([&](cairo_t* k) { roundedRect(k, 3, 3, w - 8, h - 12, 30); }, colour.shade(1.35),
-                    colour.shade(0.9), 3, h - 9, colour.shade(0.55), 4);
-    p.shape([&](cairo_t* k) { roundedRect(k, 18, 8, w - 38, 20, 10); }, kWhite.withAlpha(0.28), colour, 0);
-    p.text(label, w / 2 - 1, h / 2 - 3, 24, kWhite, colour.shade(0.45), 4);
-}
-
 // A round arrow that turns the poster to the next advert.
 void drawNextAd(Painter& p) {
     p.shapeGradient([](cairo_t* k) { ellipse(k, 32, 32, 28, 28); }, Color::hex(0xFFB3D6), kPink, 4, 60, kPurple, 4);
@@ -96,7 +87,7 @@ void writePickerArt(AssetWriter& w) {
         {"backToGames.png", 0x3FB950, "Back"},
     };
     for (const auto& b : buttons)
-        w.png(b.file, kButtonWidth, kButtonHeight, [&b](Painter& p) { drawButton(p, Color::hex(b.colour), b.label); });
+        w.png(b.file, kButtonWidth, kButtonHeight, [&b](Painter& p) { pillButton(p, Color::hex(b.colour), b.label, 24); });
     w.png("nextAd.png", 64, 64, drawNextAd);
     w.png("adSlot.png", 300, 250, drawAdSlot);
 }

@@ -23,16 +23,6 @@ void drawLogo(Painter& p) {
     p.text("QV Rewards", cx, 96, 22, kWhite, Color::hex(0xA0214A), 3, kFace);
 }
 
-// A glossy pill with its label; `colour` sets the mood (green to go on, grey to decline).
-void drawButton(Painter& p, Color colour, const char* label) {
-    const double w = kButtonWidth, h = kButtonHeight;
-    p.shape([&](cairo_t* k) { roundedRect(k, 5, 8, w - 8, h - 10, 30); }, Color::hex(0x000000, 0.25), colour, 0);
-    p.shapeGradient([&](cairo_t* k) { roundedRect(k, 3, 3, w - 8, h - 12, 30); }, colour.shade(1.35),
-                    colour.shade(0.9), 3, h - 9, colour.shade(0.55), 4);
-    p.shape([&](cairo_t* k) { roundedRect(k, 18, 8, w - 38, 20, 10); }, kWhite.withAlpha(0.28), colour, 0);
-    p.text(label, w / 2 - 1, h / 2 - 3, 25, kWhite, colour.shade(0.45), 4, kFace);
-}
-
 void drawStar(Painter& p) {
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
@@ -82,7 +72,7 @@ void writeRewardArt(AssetWriter& w) {
     };
     for (const auto& b : buttons)
         w.png(b.file, kButtonWidth, kButtonHeight,
-              [&b](Painter& p) { drawButton(p, Color::hex(b.colour), b.label); });
+              [&b](Painter& p) { pillButton(p, Color::hex(b.colour), b.label, 25, kFace); });
     w.png("star.png", 140, 120, drawStar);
     w.png("cloud.png", 140, 120, drawCloud);
 }
