@@ -30,14 +30,15 @@ public:
         ModuleFixture::TearDown();
     }
 
-    // Keeps a picture of the stage with the test's output as screenshots/<name>.png, to look at
-    // the art.
+    // Keeps a picture of the stage as screenshots/<name>.png in the test's build folder, to look
+    // at the art; never in the folder the test runs in.
     void screenshot(const std::string& name) {
         Renderer renderer(*stage);
         renderer.render();
-        std::filesystem::create_directories("screenshots");
+        const std::filesystem::path folder = std::filesystem::path(WOB_TEST_OUTPUT_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
         std::vector<uint8_t> png = encodePng(renderer.frame());
-        std::ofstream("screenshots/" + name + ".png", std::ios::binary)
+        std::ofstream(folder / (name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
