@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -44,17 +45,22 @@ namespace wob::hostrun {
 
 namespace fs = std::filesystem;
 
-// The game-data service on 127.0.0.1: records the query of every request it gets.
+// The game-data service on 127.0.0.1: records the path and the query of every request it gets
+// and answers {"ok":1}, or what `answer` gives for the path when that is not empty.
 class GameDataServer {
 public:
-    GameDataServer() {
-        server_.Get(R"(/api/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+    using Answer = std::function<std::string(const std::string& path)>;
+    explicit GameDataServer(Answer answer = nullptr) {
+        server_.Get(R"(/api/(\w+))", [this, answer = std::move(answer)](const httplib::Request& req,
+                                                                          httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex_);
+            paths_.push_back(req.path);
             // The query's fields in name order.
             std::string line = req.path;
             for (const auto& [name, value] : req.params) line += " " + name + "=" + value;
             requests_.push_back(line);
-            res.set_content("{\"ok\":1}", "application/json");
+            const std::string body = answer ? answer(req.path) : std::string();
+            res.set_content(body.empty() ? std::string("{\"ok\":1}") : body, "application/json");
         });
         port_ = rt::test::listenOnLoopback(server_, thread_);
     }
@@ -63,16 +69,39 @@ public:
         thread_.join();
     }
     std::string base() const { return rt::test::loopbackBase(port_); }
+    // Each request as its path and its query's fields, " name=value" in name order.
     std::vector<std::string> requests() {
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;
     }
+    // The path of each request.
+    std::vector<std::string> paths() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return paths_;
+    }
+    // The statistics requests sent with this stat number (and this data, unless empty).
+    size_t stats(int stat, const std::string& data = "") {
+        size_t n = 0;
+        for (const std::string& request : requests())
+            n += hasField(request, "stat=" + std::to_string(stat)) && (data.empty() || hasField(request, "data=" + data));
+        return n;
+    }
 
 private:
+    // Whether the request line holds the field whole: "stat=3" is not "stat=31".
+    static bool hasField(const std::string& request, const std::string& field) {
+        for (size_t at = request.find(" " + field); at != std::string::npos; at = request.find(" " + field, at + 1)) {
+            const size_t end = at + 1 + field.size();
+            if (end == request.size() || request[end] == ' ') return true;
+        }
+        return false;
+    }
+
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;
+    std::vector<std::string> paths_;
     std::vector<std::string> requests_;
 };
 

@@ -112,15 +112,7 @@ struct HostedAdvert : HostRun {
     bool shows(const Picture& p) {
         return framesUntil([&] { return middleOfTheBox() == (p.colour & 0xFFFFFF); }, kFrameCap);
     }
-    size_t stats(int stat, const std::string& data = "") {
-        size_t n = 0;
-        std::string field = " stat=" + std::to_string(stat);
-        for (const std::string& request : this->data->requests())
-            if (request.find(field) != std::string::npos &&
-                (data.empty() || request.find(" data=" + data) != std::string::npos))
-                ++n;
-        return n;
-    }
+    size_t stats(int stat, const std::string& value = "") { return data->stats(stat, value); }
 };
 
 TEST_F(HostedAdvert, TheGameShowsRotatesFollowsAndRemovesAHouseAdvertBox) {

@@ -66,13 +66,7 @@ struct HostedGame : HostRun {
             ::poll(nullptr, 0, 1);
         }
     }
-    bool sawStat(int stat) {
-        const std::string field = " stat=" + std::to_string(stat);
-        for (const std::string& request : server->requests())
-            if (request.size() >= field.size() && request.compare(request.size() - field.size(), field.size(), field) == 0)
-                return true;
-        return false;
-    }
+    bool sawStat(int stat) { return server->stats(stat) > 0; }
     // The first line with this text, or none.
     const Line* line(const std::string& text) const {
         auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });

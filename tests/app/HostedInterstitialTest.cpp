@@ -1,22 +1,18 @@
 // The packaged application end to end with two interstitial networks: headless, the shipped
 // game bound to the host and driven by an input script, scripted vendor extensions for
 // Chartboost and AppSponsor, and a game-data service on 127.0.0.1 whose weights name Chartboost.
-#include <httplib.h>
 #include <poll.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "adservices/InterstitialAdManager.h"
 #include "runtime/extensions/ExtensionRegistry.h"
 #include "runtime/extensions/FakeExtension.h"
 #include "tests/app/HostRunFixture.h"
-#include "tests/support/Loopback.h"
 
 namespace wob::hostrun {
 namespace {
@@ -28,37 +24,8 @@ constexpr int kClickFrame = 200;
 const char* kPlay = "512 355";
 const char* kWeights = R"({"network":"chartboost","packageNetworkWeights":[{"network":"chartboost","weight":100}]})";
 
-// The game-data service: the weights for "/api/network", an empty answer for the other calls.
-class WeightsService {
-public:
-    WeightsService() {
-        server_.Get(R"(/api/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            paths_.push_back(req.path);
-            res.set_content(req.path == "/api/network" ? kWeights : "{\"ok\":1}", "application/json");
-        });
-        port_ = rt::test::listenOnLoopback(server_, thread_);
-    }
-    ~WeightsService() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return rt::test::loopbackBase(port_); }
-    Lines paths() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return paths_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    Lines paths_;
-};
-
 struct HostedInterstitial : HostRun {
-    std::unique_ptr<WeightsService> data;
+    std::unique_ptr<GameDataServer> data;
     std::shared_ptr<rt::FakeExtension> chartboost = rt::FakeExtension::create();
     std::shared_ptr<rt::FakeExtension> appsponsor = rt::FakeExtension::create();
     Lines debug;
@@ -68,7 +35,9 @@ struct HostedInterstitial : HostRun {
     void SetUp() override {
         HostRun::SetUp();
         rt::ExtensionRegistry::instance().clear();
-        data = std::make_unique<WeightsService>();
+        // The weights for "/api/network", the usual answer for the other calls.
+        data = std::make_unique<GameDataServer>(
+            [](const std::string& path) { return path == "/api/network" ? std::string(kWeights) : std::string(); });
     }
     // Chartboost takes the request and then reports that it has nothing to show; AppSponsor's
     // unit is always ready.

@@ -116,9 +116,7 @@ struct HostedOverlay : HostRun {
     static std::string message(const std::string& name) { return "on container message:" + name + "/1"; }
     bool sawStat(int stat) {
         for (int i = 0; i < 5000; ++i) {
-            const std::string field = " stat=" + std::to_string(stat);
-            for (const std::string& request : data->requests())
-                if (request.find(field) != std::string::npos) return true;
+            if (data->stats(stat) > 0) return true;
             ::poll(nullptr, 0, 1);
         }
         return false;

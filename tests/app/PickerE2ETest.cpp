@@ -90,12 +90,7 @@ struct PickerRun : HostRun {
     bool slotShows(const Picture& p) {
         return framesUntil([&] { return slotColour() == (p.colour & 0xFFFFFF); }, kFrameCap);
     }
-    size_t stats(int stat) {
-        size_t n = 0;
-        const std::string field = " stat=" + std::to_string(stat);
-        for (const std::string& request : data->requests()) n += request.find(field) != std::string::npos;
-        return n;
-    }
+    size_t stats(int stat) { return data->stats(stat); }
     bool traced(const std::string& text) const { return std::find(lines.begin(), lines.end(), text) != lines.end(); }
 };
 
