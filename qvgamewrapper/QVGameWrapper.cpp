@@ -166,7 +166,12 @@ void QVGameWrapper::writeDebug(const std::string& text) {
 std::shared_ptr<rt::BitmapData> QVGameWrapper::embeddedPicture(const std::string& path) {
     if (!instance || !instance->archive_) return nullptr;
     std::shared_ptr<const rt::Bytes> bytes = instance->archive_->file(path);
-    return bytes ? rt::decodeImage(bytes->data(), bytes->size()) : nullptr;
+    std::string error = "it is not in the host module";
+    std::shared_ptr<rt::BitmapData> picture = bytes ? rt::decodeImage(bytes->data(), bytes->size(), &error) : nullptr;
+    // The host's own pictures come with its module: one that is missing or damaged is a broken
+    // package the user hears about, and the button goes on without its face.
+    if (!picture) rt::Trace::error("the host's picture " + path + " cannot be shown: " + error);
+    return picture;
 }
 
 rt::Stage* QVGameWrapper::hostStage() { return instance ? instance->stage() : nullptr; }

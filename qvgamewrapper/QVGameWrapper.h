@@ -82,7 +82,7 @@ public:
     static void setDebugObserver(DebugObserver observer);
 
     // A picture among the host module's embedded files (PNG or JPEG); none when the host runs
-    // outside its module or the file is missing or no picture.
+    // outside its module or the file is missing or no picture, the last two reported as errors.
     static std::shared_ptr<rt::BitmapData> embeddedPicture(const std::string& path);
     // The stage the root container is on; none before start-up put it there.
     static rt::Stage* hostStage();

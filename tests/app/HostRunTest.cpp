@@ -100,5 +100,42 @@ TEST_F(HostRun, AnUnusableDescriptorIsReportedOnceAndTheHostRunsWithoutSettings)
     EXPECT_EQ(qvgamewrapper::ALSettings::getSetting("ctx"), std::nullopt);
 }
 
+// The host's own pictures come with its module: a button face that is missing from it or does
+// not decode is reported on the error output, and the run goes on to its end.
+TEST_F(HostRun, AHostPictureMissingOrDamagedInItsModuleIsReported) {
+    const std::string picture = "pics/emailButton.png";
+    const fs::path shipped = fs::path(WOB_GAME_MODULE).parent_path() / "wrapper.mod";
+    const struct {
+        const char* name;
+        bool kept;
+        const char* bytes;  // the picture's bytes when kept
+        const char* reason;
+    } cases[] = {{"missing", false, "", ": it is not in the host module\n"},
+                 {"damaged", true, "\x89PNG not really", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::ModuleEntries entries;
+        for (auto& [name, bytes] : apptest::readModule(shipped))
+            if (name != picture) entries.emplace_back(name, bytes);
+        if (c.kept) entries.emplace_back(picture, c.bytes);
+        const fs::path module = dir / (std::string(c.name) + ".mod");
+        apptest::writeModule(module, entries);
+        messages.str("");
+        run(write("mail.xml", "<application><description><text lang=\"ctx\">desktop</text>"
+                              "<text lang=\"eml\">true</text></description></application>"),
+            module.string(), "", 30);
+        while (app->step()) {
+        }
+        const std::string said = messages.str();
+        const std::string line = "wobbleton: the host's picture " + picture + " cannot be shown";
+        EXPECT_NE(said.find(line + c.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "reported once: " << said;
+        EXPECT_EQ(app->finish(), 0);
+        app->loop().runFrame();
+        app.reset();
+        resetHost();
+    }
+}
+
 }  // namespace
 }  // namespace wob::hostrun
