@@ -17,12 +17,13 @@ EventLoop::EventLoop(Clock& clock)
     : clock_(clock), ownRandom_(std::make_unique<DefaultRandom>(kDefaultSeed)), random_(ownRandom_.get()) {}
 
 EventLoop::~EventLoop() {
-    // A held object may release itself (or hold another) while it is destroyed: free them from
-    // a map of their own.
-    auto held = std::move(held_);
-    held_.clear();
-    held.clear();
-    held_.clear();
+    // A held object may release itself (or hold another) while it is destroyed: each round
+    // frees the held objects from a map of their own, until none holds another.
+    while (!held_.empty()) {
+        auto held = std::move(held_);
+        held_.clear();
+        held.clear();
+    }
     if (g_current == this) g_current = nullptr;
 }
 

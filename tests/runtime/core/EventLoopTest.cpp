@@ -155,6 +155,27 @@ TEST(EventLoopHold, ObjectsLiveUntilReleasedOrUntilTheLoopEnds) {
     EXPECT_TRUE(keptWeak.expired());
 }
 
+// Each held object that holds the next one while it is destroyed: the loop frees the whole chain.
+TEST(EventLoopHold, AChainOfObjectsHoldingTheNextWhileDestroyedIsFreedWhole) {
+    ManualClock clock;
+    auto loop = std::make_unique<EventLoop>(clock);
+    // The last of the chain owns `last`.
+    struct HoldsNext {
+        HoldsNext(EventLoop* l, int n, std::shared_ptr<int> p) : loop(l), left(n), last(std::move(p)) {}
+        ~HoldsNext() {
+            if (left > 0) loop->hold(std::make_shared<HoldsNext>(loop, left - 1, std::move(last)));
+        }
+        EventLoop* loop;
+        int left;
+        std::shared_ptr<int> last;
+    };
+    auto last = std::make_shared<int>(4);
+    std::weak_ptr<int> lastWeak = last;
+    loop->hold(std::make_shared<HoldsNext>(loop.get(), 3, std::move(last)));
+    loop.reset();
+    EXPECT_TRUE(lastWeak.expired());
+}
+
 TEST(ManualClockTest, ReportsLocalTimeFromItsStart) {
     ManualClock clock;
     clock.setLocalStart({2014, 3, 5, 10, 30, 0, 0});
