@@ -56,6 +56,40 @@ bool asksForRedraw(Uint8 windowEvent) {
 // Gap between the main window and a further one opened beside it.
 constexpr int kWindowGap = 8;
 
+// A key event as the runtime takes it: its key code (0 for keys it has none for), the
+// character it types and the modifiers held.
+struct KeyPress {
+    int code = 0;
+    unsigned ch = 0;
+    bool ctrl = false, shift = false, alt = false;
+};
+
+KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
+    const SDL_Keysym& k = e.keysym;
+    KeyPress press;
+    press.code = runtimeKeyCode(k.sym);
+    press.shift = (k.mod & KMOD_SHIFT) != 0;
+    press.ctrl = (k.mod & KMOD_CTRL) != 0;
+    press.alt = (k.mod & KMOD_ALT) != 0;
+    press.ch = runtimeCharCode(k.sym, press.shift);
+    return press;
+}
+
+// Hands a mouse event of the left button or of motion to the stage. Touches also arrive as
+// synthesised mouse events; those are skipped so that each touch counts once, as its finger
+// events.
+void pointerEvent(const SDL_Event& e, Stage& stage) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID) stage.pointerMove(e.motion.x, e.motion.y);
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+        stage.pointerDown(e.button.x, e.button.y);
+    else
+        stage.pointerUp(e.button.x, e.button.y);
+}
+
 }  // namespace
 
 // The backend's further windows, for as long as the backend is open.
@@ -282,28 +316,19 @@ void SdlBackend::handleWindowEvent(const SDL_Event& e, SdlNativeWindow& window) 
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) stage.pointerMove(e.motion.x, e.motion.y);
-            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                stage.pointerDown(e.button.x, e.button.y);
-            else
-                stage.pointerUp(e.button.x, e.button.y);
+            pointerEvent(e, stage);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // Keys in a further window stay with its stage: they are not the application's keys.
-            const SDL_Keysym& k = e.key.keysym;
-            int code = runtimeKeyCode(k.sym);
-            if (code == 0) break;
-            bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0, alt = (k.mod & KMOD_ALT) != 0;
-            unsigned ch = runtimeCharCode(k.sym, shift);
+            const KeyPress k = keyPressOf(e.key);
+            if (k.code == 0) break;
             if (e.type == SDL_KEYDOWN)
-                stage.keyDown(code, ch, ctrl, shift, alt);
+                stage.keyDown(k.code, k.ch, k.ctrl, k.shift, k.alt);
             else
-                stage.keyUp(code, ch, ctrl, shift, alt);
+                stage.keyUp(k.code, k.ch, k.ctrl, k.shift, k.alt);
             break;
         }
         case SDL_TEXTINPUT:
@@ -363,18 +388,10 @@ void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) 
                     break;
             }
             break;
-        // Touches also arrive as synthesised mouse events; those are skipped so that each touch
-        // counts once, as the finger events below.
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) stage.pointerMove(e.motion.x, e.motion.y);
-            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                stage.pointerDown(e.button.x, e.button.y);
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                stage.pointerUp(e.button.x, e.button.y);
+            pointerEvent(e, stage);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -397,15 +414,12 @@ void SdlBackend::handleEvent(const SDL_Event& e, Stage& stage, EventLoop& loop) 
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            const SDL_Keysym& k = e.key.keysym;
-            int code = runtimeKeyCode(k.sym);
-            if (code == 0) break;
-            bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0, alt = (k.mod & KMOD_ALT) != 0;
-            unsigned ch = runtimeCharCode(k.sym, shift);
+            const KeyPress k = keyPressOf(e.key);
+            if (k.code == 0) break;
             if (e.type == SDL_KEYDOWN)
-                WindowInput::keyDown(stage, code, ch, ctrl, shift, alt);
+                WindowInput::keyDown(stage, k.code, k.ch, k.ctrl, k.shift, k.alt);
             else
-                WindowInput::keyUp(stage, code, ch, ctrl, shift, alt);
+                WindowInput::keyUp(stage, k.code, k.ch, k.ctrl, k.shift, k.alt);
             break;
         }
         case SDL_TEXTINPUT:
