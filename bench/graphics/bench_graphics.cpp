@@ -56,6 +56,20 @@ pixman_image_t* pixmanImage(std::vector<uint32_t>& pixels, int w, int h) {
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
 }
 
+// pixman's OVER of the whole premultiplied src onto dst, once per iteration.
+void pixmanOver(benchmark::State& state, std::vector<uint32_t> src, std::vector<uint32_t>& dst) {
+    pixman_image_t* s = pixmanImage(src, kWidth, kHeight);
+    pixman_image_t* d = pixmanImage(dst, kWidth, kHeight);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    setCounters(state);
+}
+
 // A tenth of a turn around the stage's centre.
 rt::Matrix rotated() {
     rt::Matrix m = rt::Matrix::translation(-kWidth / 2.0, -kHeight / 2.0);
@@ -162,18 +176,8 @@ BENCHMARK(BM_CopyPixelsMergeOntoTransparent)->Unit(benchmark::kMicrosecond)->App
 
 // The same pixels as above, premultiplied, each run starting from the same target.
 void BM_PixmanOverOntoTransparent(benchmark::State& state) {
-    auto src = premultiplied(*layer());
     auto dst = premultiplied(*layer(true));
-    pixman_image_t* s = pixmanImage(src, kWidth, kHeight);
-    pixman_image_t* d = pixmanImage(dst, kWidth, kHeight);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-    setCounters(state);
+    pixmanOver(state, premultiplied(*layer()), dst);
 }
 BENCHMARK(BM_PixmanOverOntoTransparent)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
@@ -190,24 +194,8 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated)
 
 void BM_PixmanOver(benchmark::State& state) {
     // The same pixels, premultiplied as pixman expects.
-    auto straight = layer();
-    std::vector<uint32_t> src(size_t(kWidth) * kHeight), dst(src.size(), 0xFF336699u);
-    const uint32_t* p = straight->constData();
-    for (size_t i = 0; i < src.size(); ++i) {
-        uint32_t a = p[i] >> 24;
-        auto pm = [&](int sh) { return (((p[i] >> sh) & 0xFF) * a + 127) / 255 << sh; };
-        src[i] = (a << 24) | pm(16) | pm(8) | pm(0);
-    }
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, src.data(), kWidth * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-    setCounters(state);
+    std::vector<uint32_t> dst(size_t(kWidth) * kHeight, 0xFF336699u);
+    pixmanOver(state, premultiplied(*layer()), dst);
 }
 BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMicrosecond)->Apply(wob::bench::repeated);
 
