@@ -98,8 +98,15 @@ constexpr std::uintmax_t kMaxResultBytes = 16u << 20;
 
 Results load(const fs::path& dir) {
     std::vector<fs::path> files;
-    for (const auto& file : fs::directory_iterator(dir))
-        if (file.path().extension() == ".json" && file.file_size() <= kMaxResultBytes) files.push_back(file.path());
+    for (const auto& file : fs::directory_iterator(dir)) {
+        if (file.path().extension() != ".json") continue;
+        if (file.file_size() > kMaxResultBytes) {
+            std::cerr << "benchtable: " << file.path().string() << " is larger than "
+                      << (kMaxResultBytes >> 20) << " MB, too large for benchmark output; skipped\n";
+            continue;
+        }
+        files.push_back(file.path());
+    }
     std::sort(files.begin(), files.end());
     Results r;
     for (const auto& path : files) {
