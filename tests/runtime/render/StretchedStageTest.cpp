@@ -2,7 +2,6 @@
 // stage's transform, each window pixel taking the stage pixel under its centre.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,22 +10,10 @@
 #include "runtime/display/Stage.h"
 #include "runtime/render/FrameBlend.h"
 #include "runtime/render/Renderer.h"
+#include "tests/support/TestPictures.h"
 
 namespace rt {
 namespace {
-
-// Random colours with every kind of alpha: clear runs, solid runs and partial pixels.
-std::shared_ptr<BitmapData> speckled(int w, int h, unsigned seed) {
-    auto data = BitmapData::create(w, h, true, 0);
-    std::mt19937 random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t kind = (x / 5 + y / 3 + seed) % 4;
-            const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() & 0xFF;
-            data->setPixel32(x, y, (alpha << 24) | (random() & 0xFFFFFF));
-        }
-    return data;
-}
 
 std::shared_ptr<Bitmap> bitmapAt(std::shared_ptr<BitmapData> data, double x, double y) {
     auto b = std::make_shared<Bitmap>(std::move(data));
@@ -44,11 +31,11 @@ std::shared_ptr<Stage> scene(const std::string& scaleMode, int windowWidth, int 
     stage->setWindowSize(windowWidth, windowHeight);
     stage->setColor(0x203040);
     stage->addChild(bitmapAt(BitmapData::create(40, 30, false, 0xFF70A0C0), 3, 50));
-    stage->addChild(bitmapAt(speckled(90, 60, 1), 7, 5));
-    stage->addChild(bitmapAt(speckled(70, 50, 2), 110, 60));
+    stage->addChild(bitmapAt(test::partialAlphaPicture(90, 60, 1), 7, 5));
+    stage->addChild(bitmapAt(test::partialAlphaPicture(70, 50, 2), 110, 60));
     auto faded = std::make_shared<Sprite>();
     faded->setAlpha(0.5);
-    faded->addChild(bitmapAt(speckled(33, 41, 3), 60, 20));
+    faded->addChild(bitmapAt(test::partialAlphaPicture(33, 41, 3), 60, 20));
     stage->addChild(faded);
     return stage;
 }
@@ -102,14 +89,14 @@ TEST(StretchedStage, ScaledBlendMatchesThePicturesOwnDrawing) {
                                    {0.5, 0.75, 1, 1},    {0.13, 0.3, 2, 3}, {0.85, 1, 0, 0},        {-1.5, 1, 60, 0},
                                    {1.1, -2, 4, 50},     {1, 1, 0.5, 0},    {3, 1, 40, 4}};
     // Transparent, and opaque (which replaces what it covers at full alpha).
-    const auto speckles = speckled(37, 23, 4);
+    const auto speckles = test::partialAlphaPicture(37, 23, 4);
     auto solid = BitmapData::create(37, 23, false, 0xFF000000);
     solid->copyPixels(*speckles, speckles->rect(), {0, 0});
     for (const auto& src : {speckles, solid})
         for (const MatrixCase& m : matrices)
             for (uint32_t m255 : {255u, 128u, 1u}) {
                 const double alpha = m255 / 255.0;
-                auto background = speckled(61, 47, 5);
+                auto background = test::partialAlphaPicture(61, 47, 5);
                 auto ours = BitmapData::create(61, 47, false, 0xFF000000);
                 ours->draw(*background, Matrix{}, 1.0, nullptr, false);
                 auto theirs = ours->clone();
