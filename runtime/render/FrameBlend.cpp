@@ -76,34 +76,10 @@ __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* dst, const uint32_t*
     if (i < n) pixel::blendRowOntoOpaque(dst + i, src + i, n - i, m255);
 }
 
-// The same with src[column[i]] in place of src[i]: one pass, no sampled row in between.
-__attribute__((target("avx2"))) void blendSampledRowAvx2(uint32_t* dst, const uint32_t* src, int srcWidth,
-                                                         const int* column, size_t n, uint32_t m255) {
-    const Wide k = wideFor(m255);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i));
-        // Eight target pixels whose sources lie within eight neighbouring pixels (an enlarged
-        // picture): one load and a shuffle instead of a gather, and nothing when all are clear.
-        const int c0 = column[i], c7 = column[i + 7];
-        if (c0 <= c7 && c7 - c0 < 8 && c0 + 8 <= srcWidth) {
-            const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c0));
-            const __m256i a = _mm256_and_si256(near, k.alphaMask);
-            if (_mm256_testz_si256(a, a)) continue;
-            blend8(dst + i, _mm256_permutevar8x32_epi32(near, _mm256_sub_epi32(at, _mm256_set1_epi32(c0))), k);
-            continue;
-        }
-        blend8(dst + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, 4), k);
-    }
-    uint32_t rest[8];
-    for (size_t j = i; j < n; ++j) rest[j - i] = src[column[j]];
-    if (i < n) pixel::blendRowOntoOpaque(dst + i, rest, n - i, m255);
-}
-
-// dst[i] := src[column[i]]: the sampled rows of an opaque picture at full alpha, which replaces
-// what it covers. The columns are the same on every row, so how each eight target pixels are
-// fetched is worked out once: from one load of eight neighbouring source pixels and a shuffle
-// (an enlarged picture), or by a gather.
+// Rows sampled through one list of source columns, src[column[i]] for target pixel i. The
+// columns are the same on every row, so how each eight target pixels are fetched is worked out
+// once: from one load of eight neighbouring source pixels and a shuffle (an enlarged picture),
+// or by a gather.
 class SampledColumns {
 public:
     __attribute__((target("avx2"))) SampledColumns(const int* column, size_t n, int srcWidth)
@@ -116,22 +92,36 @@ public:
         }
     }
 
+    // dst[i] := src[column[i]]: the sampled row of an opaque picture at full alpha, which
+    // replaces what it covers.
     __attribute__((target("avx2"))) void row(uint32_t* dst, const uint32_t* src) const {
-        for (size_t g = 0; g < first_.size(); ++g) {
-            __m256i s;
-            if (first_[g] >= 0)
-                s = _mm256_permutevar8x32_epi32(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first_[g])),
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffle_.data() + g * 8)));
-            else
-                s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
-                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column_ + g * 8)), 4);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + g * 8), s);
-        }
+        for (size_t g = 0; g < first_.size(); ++g)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + g * 8), group(g, src));
         for (size_t i = first_.size() * 8; i < n_; ++i) dst[i] = src[column_[i]];
     }
 
+    // src[column[i]] over dst[i] for an opaque target row, in one pass with no sampled row in
+    // between.
+    __attribute__((target("avx2"))) void blendRow(uint32_t* dst, const uint32_t* src, uint32_t m255) const {
+        const Wide k = wideFor(m255);
+        for (size_t g = 0; g < first_.size(); ++g) blend8(dst + g * 8, group(g, src), k);
+        const size_t done = first_.size() * 8;
+        uint32_t rest[8];
+        for (size_t i = done; i < n_; ++i) rest[i - done] = src[column_[i]];
+        if (done < n_) pixel::blendRowOntoOpaque(dst + done, rest, n_ - done, m255);
+    }
+
 private:
+    // The eight source pixels of target pixels 8g .. 8g + 7.
+    __attribute__((target("avx2"))) __m256i group(size_t g, const uint32_t* src) const {
+        if (first_[g] >= 0)
+            return _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first_[g])),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffle_.data() + g * 8)));
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
+                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column_ + g * 8)), 4);
+    }
+
     const int* column_;
     size_t n_;
     std::vector<int> first_;    // per eight target pixels: the first source column, or -1 to gather
@@ -220,7 +210,7 @@ void FrameBlend::scaledOverOpaque(BitmapData& dst, const BitmapData& src, const 
     const bool replaces = !src.transparent() && m255 >= 255;
 #ifdef WOB_FRAME_BLEND_AVX2
     std::optional<SampledColumns> sampled;
-    if (replaces && wide) sampled.emplace(column.data(), n, sw);
+    if (wide) sampled.emplace(column.data(), n, sw);
 #endif
     const uint32_t* lastRow = nullptr;
     int lastSource = -1;
@@ -245,8 +235,8 @@ void FrameBlend::scaledOverOpaque(BitmapData& dst, const BitmapData& src, const 
             continue;
         }
 #ifdef WOB_FRAME_BLEND_AVX2
-        if (wide) {
-            blendSampledRowAvx2(to, from, sw, column.data(), n, m255);
+        if (sampled) {
+            sampled->blendRow(to, from, m255);
             continue;
         }
 #endif
