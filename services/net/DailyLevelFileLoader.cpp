@@ -70,6 +70,7 @@ void DailyLevelFileLoader::reportProgress(double bytesLoaded, double bytesTotal)
 void DailyLevelFileLoader::received(const rt::Bytes& bytes) {
     if (rt::md5Hex(bytes) != lowered(md5)) {
         trace("Checksum mismatch " + name);
+        rt::Trace::error("the daily-level file " + name + " does not match its checksum; the old copy stays");
         end(false);
         return;
     }
@@ -82,13 +83,18 @@ bool DailyLevelFileLoader::store(const rt::Bytes& bytes) {
     const bool hadFile = storage_->exists(localFile);
     if (!storage_->writeBytes(localFile, bytes)) {
         trace("Write error " + name + ": " + storage_->lastError());
+        rt::Trace::error("the daily-level file " + localFile + " could not be written: " + storage_->lastError());
         return false;
     }
     if (storage_->writeText(tagFile, md5)) return true;
     trace("Write error " + name + ".md5: " + storage_->lastError());
+    rt::Trace::error("the daily-level file " + tagFile + " could not be written: " + storage_->lastError());
     // The new file without its tag would be used with the old tag beside it: put the old one back.
     const bool restored = old ? storage_->writeBytes(localFile, *old) : (!hadFile && storage_->remove(localFile));
-    if (!restored) trace("Could not restore " + name + ": " + storage_->lastError());
+    if (!restored) {
+        trace("Could not restore " + name + ": " + storage_->lastError());
+        rt::Trace::error("the daily-level file " + localFile + " could not be put back: " + storage_->lastError());
+    }
     return false;
 }
 

@@ -99,9 +99,12 @@ void DailyLevelUpdater::listArrived(const std::string& text) {
         rt::RandomSource& random =
             options_.random ? *options_.random : rt::EventLoop::current()->random();
         size_t entries = 0;
+        size_t refused = 0;
         for (pugi::xml_node file : doc.document_element().children("file")) {
             if (++entries > kMaxListEntries) {
                 trace("List longer than " + std::to_string(kMaxListEntries) + " entries; the rest are left out");
+                rt::Trace::error("the daily-level list " + baseURL_ + " has more than " +
+                                 std::to_string(kMaxListEntries) + " files; the rest are left out");
                 break;
             }
             const std::string listed = file.attribute("name").value();
@@ -110,6 +113,7 @@ void DailyLevelUpdater::listArrived(const std::string& text) {
             std::optional<std::filesystem::path> path = name ? options_.storage->resolve(*name) : std::nullopt;
             if (!path) {
                 trace("Refused file name " + listed);
+                ++refused;
                 continue;
             }
             // The tag lies beside the checked path, in the same folder.
@@ -123,6 +127,9 @@ void DailyLevelUpdater::listArrived(const std::string& text) {
             loading_.push_back(loader);
             loader->startDownload(baseURL_ + addressOf(*name) + "?" + rt::Value(random.next()).toText(), *name);
         }
+        if (refused > 0)
+            rt::Trace::error("the daily-level list " + baseURL_ + " names " + std::to_string(refused) +
+                             " file(s) that may not be stored; they are skipped");
         if (loading_.empty()) {
             finish("No updates");
             return;

@@ -154,6 +154,8 @@ TEST_F(DailyLevelUpdaterTest, EachFileEndsAsItsBytesAndTheServiceDecide) {
         if (c.served == "abd") {
             EXPECT_TRUE(trace.contains("[DailyUpdater] Checksum mismatch lvl.xml"));
         }
+        // Bytes that are not what the list promised are bad input; a missing file is not.
+        EXPECT_EQ(trace.errorText().find("lvl.xml does not match its checksum") != std::string::npos, c.served == "abd");
     }
 }
 
@@ -207,6 +209,7 @@ TEST_F(DailyLevelUpdaterTest, NamesThatLeaveTheStorageFolderAreRefusedAndTheRest
          at = trace.traceText().find("[DailyUpdater] Refused file name", at + 1))
         ++refused;
     EXPECT_EQ(refused, 5u);
+    EXPECT_NE(trace.errorText().find("names 5 file(s) that may not be stored"), std::string::npos) << trace.errorText();
     fs::remove_all(outside);
 }
 
@@ -313,12 +316,31 @@ TEST_F(DailyLevelUpdaterTest, AWriteStoppedBeforeItsRenameKeepsTheOldFileAndTag)
         };
         server.reply(kListPath, list({entry("lvl.xml", kAbcMd5)}));
         server.reply("/daily_level/murn/lvl.xml", kAbc);
+        rt::TraceCapture trace;
         run();
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(stored("lvl.xml"), "old level");
         EXPECT_EQ(stored("lvl.xml.md5"), "old");
+        EXPECT_NE(trace.errorText().find("could not be written"), std::string::npos) << trace.errorText();
     }
     writer->beforeRename = nullptr;
+}
+
+// Entries past the budget are not read: the one after the 5,000th is never fetched.
+TEST_F(DailyLevelUpdaterTest, EntriesPastTheListBudgetAreLeftOut) {
+    std::vector<std::string> entries;
+    // An empty tag matches a missing tag file, so these need nothing fetched.
+    for (int i = 0; i < 5000; ++i) entries.push_back(entry("f" + std::to_string(i) + ".xml", ""));
+    entries.push_back(entry("late.xml", kAbcMd5));
+    server.reply(kListPath, list(entries));
+    server.reply("/daily_level/murn/late.xml", kAbc);
+    rt::TraceCapture trace;
+    run();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_FALSE(stored("late.xml").has_value());
+    EXPECT_TRUE(trace.contains("[DailyUpdater] No updates"));
+    EXPECT_NE(trace.errorText().find("has more than 5000 files"), std::string::npos) << trace.errorText();
 }
 
 TEST_F(DailyLevelUpdaterTest, ACompletionThatThrowsIsSwallowed) {
