@@ -187,6 +187,7 @@ void RetentionManager::moduleFailed(const std::string& why) {
     moduleSettled_ = true;
     debug("RetentionManager: Error loading overlay");
     rt::Trace::trace("[RetentionManager] " + why);
+    rt::Trace::error("the e-mail sign-up overlay could not be loaded: " + why);
 }
 
 // Visits the children in order; only the first child, when it is a container, is searched

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qvgamewrapper/GameWrapper.h"
+#include "runtime/core/Trace.h"
 #include "runtime/dynamic/MemberTable.h"
 #include "runtime/net/Query.h"
 #include "tests/services/retention/RetentionFixture.h"
@@ -218,7 +219,11 @@ TEST_F(RetentionManagerTest, TheSignUpOverlayShowsOnlyWhenAllowedAndLoaded) {
 TEST_F(RetentionManagerTest, AFailedModuleStillLeavesTheMenuButtonWorking) {
     use({{"eml", "true"}});
     packageSignUp("l", "");
+    rt::TraceCapture trace;
     RetentionManager& m = make();
+    EXPECT_NE(trace.errorText().find("the e-mail sign-up overlay could not be loaded: newsletterSignUp-l.mod"),
+              std::string::npos)
+        << trace.errorText();
     RetentionManager::receiveGameState("main_menu");
     click(m.emailButton());
     EXPECT_EQ(tracked->events, Lines{"EmailOpenedFromMenu"});
