@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
 
 #include <condition_variable>
 #include <memory>
@@ -13,6 +12,8 @@
 
 #include "runtime/net/HttpClient.h"
 #include "tests/services/ServiceTestSupport.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/PumpFrames.h"
 
 namespace services {
 namespace {
@@ -27,9 +28,7 @@ public:
             stopped_.wait(lock, [this] { return stopping_; });
             res.status = 503;
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        port_ = rt::test::listenOnLoopback(server_, thread_);
     }
     ~SilentServer() {
         {
@@ -40,7 +39,7 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string base() const { return rt::test::loopbackBase(port_); }
     int received() {
         std::lock_guard lock(mutex_);
         return received_;
@@ -75,10 +74,7 @@ TEST(APICall, AClientDestroyedBeforeTheReplyEndsTheCallAndLetsItGo) {
         call->send(server.base(), "logStat", {{"stat", "1"}});
         weak = call;
     }
-    for (int i = 0; i < 20'000 && server.received() == 0; ++i) {
-        runtime.loop.runFrame();
-        ::poll(nullptr, 0, 1);  // the server answers on its own thread
-    }
+    rt::test::pumpUntil(runtime.loop, [&] { return server.received() > 0; });
     ASSERT_EQ(server.received(), 1) << "the request reached the server";
     EXPECT_FALSE(weak.expired()) << "the call waits for its reply";
 
@@ -111,10 +107,7 @@ TEST(APICall, ACallStillWaitingWhenItsLoopEndsIsFreedWithIt) {
         call->send(server.base(), "logStat", {{"stat", "1"}});
         weak = call;
     }
-    for (int i = 0; i < 20'000 && server.received() == 0; ++i) {
-        clientLoop.runFrame();
-        ::poll(nullptr, 0, 1);  // the server answers on its own thread
-    }
+    rt::test::pumpUntil(clientLoop, [&] { return server.received() > 0; });
     ASSERT_EQ(server.received(), 1) << "the request reached the server";
     EXPECT_FALSE(weak.expired()) << "the call waits for its reply";
 

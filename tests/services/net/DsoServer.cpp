@@ -1,5 +1,7 @@
 #include "tests/services/net/DsoServer.h"
 
+#include "tests/support/Loopback.h"
+
 namespace services::testing {
 
 std::string DsoServer::Request::header(const std::string& name) const {
@@ -18,9 +20,7 @@ DsoServer::DsoServer() : server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_timeout(kPatienceSec);
     server_->set_read_timeout(kPatienceSec);
     server_->set_write_timeout(kPatienceSec);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::yield();
+    port_ = ::rt::test::listenOnLoopback(*server_, thread_);
 }
 
 DsoServer::~DsoServer() {
@@ -46,7 +46,7 @@ void DsoServer::handle(const httplib::Request& req, httplib::Response& res) {
     res.set_content(answer.body, "application/json");
 }
 
-std::string DsoServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string DsoServer::base() const { return ::rt::test::loopbackBase(port_); }
 
 void DsoServer::reply(std::string body, int status) {
     std::lock_guard lock(mutex_);
