@@ -1,23 +1,28 @@
 #include "services/extensions/QVNotifyExtension.h"
 
-#include <memory>
 #include <stdexcept>
 
 #include "runtime/core/Trace.h"
 #include "runtime/dynamic/Value.h"
-#include "runtime/extensions/ExtensionContext.h"
+#include "services/wrappertools/NativeFacade.h"
 
 namespace services {
 
 namespace {
-struct ProcessContext {
-    bool created = false;
-    std::shared_ptr<rt::ExtensionContext> context;
-};
+NativeFacade& facade() {
+    static NativeFacade f(QVNotifyExtension::EXTENSION_ID, QVNotifyExtension::CONTEXT_TYPE);
+    return f;
+}
 
-ProcessContext& process() {
-    static ProcessContext p;
-    return p;
+// Whether the first construction of the process has run.
+bool& started() {
+    static bool s = false;
+    return s;
+}
+
+// The native side's error of a call that failed, raised again for the caller.
+void raiseFailure(const NativeResult& result) {
+    if (result.status == NativeResult::Status::Failed) throw std::runtime_error(result.error);
 }
 
 bool asciiWordChar(char c) {
@@ -26,15 +31,13 @@ bool asciiWordChar(char c) {
 }  // namespace
 
 QVNotifyExtension::QVNotifyExtension() {
-    ProcessContext& p = process();
-    if (p.created) return;
-    p.created = true;
-    p.context = rt::ExtensionContext::create(EXTENSION_ID, CONTEXT_TYPE);
-    if (!p.context) {
+    if (started()) return;
+    started() = true;
+    if (!facade().context()) {
         rt::Trace::trace("Failed to create extension context.");
         return;
     }
-    p.context->call("initExtension");
+    raiseFailure(facade().call("initExtension"));
 }
 
 bool QVNotifyExtension::validChannel(const std::string& channel) {
@@ -46,11 +49,13 @@ bool QVNotifyExtension::validChannel(const std::string& channel) {
 
 void QVNotifyExtension::checkPollService(const std::string& channel, const std::optional<std::string>& context) {
     if (!validChannel(channel)) throw std::runtime_error(CHANNEL_ERROR);
-    const std::shared_ptr<rt::ExtensionContext>& ctx = process().context;
-    if (!ctx) throw std::runtime_error(NO_CONTEXT_ERROR);
-    ctx->call("checkPollService", channel, context ? rt::Value(*context) : rt::Value::null());
+    if (!facade().context()) throw std::runtime_error(NO_CONTEXT_ERROR);
+    raiseFailure(facade().call("checkPollService", {rt::Value(channel), context ? rt::Value(*context) : rt::Value::null()}));
 }
 
-void QVNotifyExtension::reset() { process() = {}; }
+void QVNotifyExtension::reset() {
+    facade().reset();
+    started() = false;
+}
 
 }  // namespace services
