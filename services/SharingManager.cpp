@@ -4,6 +4,7 @@
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "qvgamewrapper/seams/ISharingManager.h"
+#include "runtime/core/Trace.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/JpegCodec.h"
 #include "runtime/storage/AppFolders.h"
@@ -70,6 +71,8 @@ void SharingManager::shareImage(const std::shared_ptr<rt::BitmapData>& picture, 
     rt::FileStore documents = folders.documentFiles();
     if (!documents.writeBytes(FILE_NAME, rt::Bytes(jpeg.begin(), jpeg.end()))) {
         debug("SharingManager: nothing shared: the picture could not be saved (" + documents.lastError() + ")");
+        rt::Trace::error(std::string("the picture to share could not be saved as ") + FILE_NAME + ": " +
+                         documents.lastError());
         return;
     }
     const std::string text = message + INVITATION + storeLink();

@@ -11,6 +11,7 @@
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "qvgamewrapper/ServiceAddresses.h"
 #include "qvgamewrapper/seams/ISharingManager.h"
+#include "runtime/core/Trace.h"
 #include "runtime/graphics/BitmapData.h"
 #include "runtime/graphics/JpegCodec.h"
 #include "runtime/storage/AppFolders.h"
@@ -155,8 +156,11 @@ TEST_F(SharingManagerTest, APictureThatCannotBeSavedOrEncodedSharesNothing) {
     std::ofstream(blocked) << "x";
     setDocuments(blocked);
     debug.clear();
+    rt::TraceCapture trace;
     SharingManager::shareImage(rt::BitmapData::create(4, 4), "t", "m");
     EXPECT_EQ(sheet->shares.size(), 1u);
+    EXPECT_NE(trace.errorText().find("the picture to share could not be saved as image_for_share.jpg"), std::string::npos)
+        << trace.errorText();
     ASSERT_FALSE(debug.empty());
     bool reason = false;
     for (const auto& line : debug) reason |= line.starts_with("SharingManager: nothing shared: the picture could not be saved");
