@@ -30,6 +30,12 @@ std::shared_ptr<PushNotificationManager>& current() {
 
 void debug(const std::string& text) { QVGameWrapper::textDebug(text); }
 
+// A report's JSON; discarded when it is not JSON or longer than the budget.
+nlohmann::json readReport(const std::string& level) {
+    if (level.size() > PushNotificationManager::kMaxReportBytes) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(level, nullptr, false);
+}
+
 // A member as a debug line shows it: texts as they are, anything else as JSON.
 std::string shown(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
@@ -69,8 +75,7 @@ void PushNotificationManager::onReport(const std::string& code, const std::strin
     if (code == "tokenRegistered") {
         debug("Push token registered");
     } else if (code == "registrationFailed") {
-        nlohmann::json error = level.size() <= kMaxReportBytes ? nlohmann::json::parse(level, nullptr, false)
-                                                               : nlohmann::json(nlohmann::json::value_t::discarded);
+        const nlohmann::json error = readReport(level);
         if (!error.is_object()) {
             debug("reg failed: (an unreadable report)");
             return;
@@ -87,8 +92,7 @@ void PushNotificationManager::onReport(const std::string& code, const std::strin
 
 bool PushNotificationManager::describe(const std::string& what, const std::string& level, bool withCustom,
                                        std::string* link) {
-    nlohmann::json report = level.size() <= kMaxReportBytes ? nlohmann::json::parse(level, nullptr, false)
-                                                            : nlohmann::json(nlohmann::json::value_t::discarded);
+    const nlohmann::json report = readReport(level);
     if (!report.is_object()) {
         debug(what + ": the notification is not readable, nothing opened");
         return false;
