@@ -79,8 +79,8 @@ void DailyLevelFileLoader::received(const rt::Bytes& bytes) {
 
 bool DailyLevelFileLoader::store(const rt::Bytes& bytes) {
     const std::string tagFile = localFile + ".md5";
-    std::optional<rt::Bytes> old = storage_->exists(localFile) ? storage_->readBytes(localFile) : std::nullopt;
     const bool hadFile = storage_->exists(localFile);
+    std::optional<rt::Bytes> old = hadFile ? storage_->readBytes(localFile) : std::nullopt;
     if (!storage_->writeBytes(localFile, bytes)) {
         trace("Write error " + name + ": " + storage_->lastError());
         rt::Trace::error("the daily-level file " + localFile + " could not be written: " + storage_->lastError());
