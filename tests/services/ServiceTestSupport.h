@@ -9,6 +9,7 @@
 #include "runtime/core/EventLoop.h"
 #include "runtime/extensions/ExtensionRegistry.h"
 #include "runtime/extensions/FakeExtension.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/storage/AppFolders.h"
 #include "runtime/system/SystemPorts.h"
 
@@ -72,6 +73,19 @@ public:
 
     rt::ManualClock clock;
     rt::EventLoop loop;
+};
+
+// A quiet runtime whose loop has the current network client, with time-outs that end a broken
+// case within seconds.
+class NetworkRuntime : public QuietRuntime {
+public:
+    NetworkRuntime() : client(loop) {
+        client.setTimeouts({2000, 5000});
+        rt::HttpClient::setCurrent(&client);
+    }
+    ~NetworkRuntime() { rt::HttpClient::setCurrent(nullptr); }
+
+    rt::HttpClient client;
 };
 
 }  // namespace services::testing

@@ -23,9 +23,7 @@ constexpr const char* kLogin = R"({"auth_hash":"H4shS3cret","username":"u","devi
 
 class QVCoinsAPITest : public ::testing::Test {
 protected:
-    QVCoinsAPITest() : client(runtime.loop) {
-        client.setTimeouts({2000, 5000});
-        rt::HttpClient::setCurrent(&client);
+    QVCoinsAPITest() {
         QVCoinsAPI::reset();
         EXPECT_TRUE(qvgamewrapper::ServiceAddresses::load("<application><services><coins>" + server.base() +
                                                           "</coins></services></application>"));
@@ -36,7 +34,6 @@ protected:
     ~QVCoinsAPITest() override {
         QVCoinsAPI::reset();
         qvgamewrapper::ServiceAddresses::reset();
-        rt::HttpClient::setCurrent(nullptr);
     }
 
     // Runs frames until no request is left, chained ones included.
@@ -60,8 +57,8 @@ protected:
 
     rt::test::ScriptedServer server;
     testing::TempStorage storage;
-    testing::QuietRuntime runtime;
-    rt::HttpClient client;
+    testing::NetworkRuntime runtime;
+    rt::HttpClient& client = runtime.client;
 };
 
 TEST_F(QVCoinsAPITest, LoginStoresTheAccountThenAsksForTheBalanceAndTheApps) {

@@ -22,16 +22,13 @@ using json = nlohmann::json;
 
 class QVGameDataAPITest : public ::testing::Test {
 protected:
-    QVGameDataAPITest() : client(runtime.loop) {
-        client.setTimeouts({2000, 5000});
-        rt::HttpClient::setCurrent(&client);
+    QVGameDataAPITest() {
         QVGameDataAPI::reset();
         useAddress(server.base());
     }
     ~QVGameDataAPITest() override {
         QVGameDataAPI::reset();
         qvgamewrapper::ServiceAddresses::reset();
-        rt::HttpClient::setCurrent(nullptr);
     }
 
     // The game-data address as a descriptor gives it.
@@ -67,8 +64,8 @@ protected:
 
     // The server outlives the client, so that the client's kept-alive connections close first.
     testing::GameDataServer server;
-    testing::QuietRuntime runtime;
-    rt::HttpClient client;
+    testing::NetworkRuntime runtime;
+    rt::HttpClient& client = runtime.client;
 };
 
 TEST_F(QVGameDataAPITest, AddressesCarryTheFieldsInOrder) {

@@ -58,10 +58,7 @@ std::string load(rt::EventLoop& loop, const std::string& url) {
 TEST(DailyLevelModules, DownloadedFilesAreFoundFirstAndLoadOnlyWithCompiledInCode) {
     rt::test::ScriptedServer server;
     testing::TempStorage storage;
-    testing::QuietRuntime runtime;
-    rt::HttpClient client(runtime.loop);
-    client.setTimeouts({2000, 5000});
-    rt::HttpClient::setCurrent(&client);
+    testing::NetworkRuntime runtime;
     ASSERT_TRUE(qvgamewrapper::ServiceAddresses::load("<application><services><gameData>" + server.base() +
                                                       "</gameData></services></application>"));
     // The application's data bundle; the second module names one it does not have.
@@ -101,7 +98,6 @@ TEST(DailyLevelModules, DownloadedFilesAreFoundFirstAndLoadOnlyWithCompiledInCod
     for (int i = 0; i < 3; ++i) runtime.loop.runFrame();
     rt::CodeBundleRegistry::remove("dailyData");
     qvgamewrapper::ServiceAddresses::reset();
-    rt::HttpClient::setCurrent(nullptr);
 }
 
 }  // namespace

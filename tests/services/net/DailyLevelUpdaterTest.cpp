@@ -53,15 +53,12 @@ int whiteWidth(const rt::Sprite& bar) {
 
 class DailyLevelUpdaterTest : public ::testing::Test {
 protected:
-    DailyLevelUpdaterTest() : client(runtime.loop), random({0.25, 0.5}) {
-        client.setTimeouts({2000, 5000});
-        rt::HttpClient::setCurrent(&client);
+    DailyLevelUpdaterTest() : random({0.25, 0.5}) {
         useAddress(server.base());
         files = std::make_shared<rt::FileStore>(storage.path(), writer);
     }
     ~DailyLevelUpdaterTest() override {
         qvgamewrapper::ServiceAddresses::reset();
-        rt::HttpClient::setCurrent(nullptr);
     }
     static void useAddress(const std::string& base) {
         EXPECT_TRUE(qvgamewrapper::ServiceAddresses::load("<application><services><gameData>" + base +
@@ -95,8 +92,8 @@ protected:
 
     rt::test::ScriptedServer server;
     testing::TempStorage storage;
-    testing::QuietRuntime runtime;
-    rt::HttpClient client;
+    testing::NetworkRuntime runtime;
+    rt::HttpClient& client = runtime.client;
     rt::SequenceRandom random;
     std::shared_ptr<rt::AtomicWriter> writer = std::make_shared<rt::AtomicWriter>();
     std::shared_ptr<rt::FileStore> files;

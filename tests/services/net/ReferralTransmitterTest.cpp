@@ -22,9 +22,7 @@ constexpr const char* kAppebeePath = "/web_services/google_play_notification.php
 
 class ReferralTransmitterTest : public ::testing::Test {
 protected:
-    ReferralTransmitterTest() : client(runtime.loop) {
-        client.setTimeouts({2000, 5000});
-        rt::HttpClient::setCurrent(&client);
+    ReferralTransmitterTest() {
         newLaunch();
         useAddresses(server.base(), server.base());
     }
@@ -32,7 +30,6 @@ protected:
         ReferralExtension::reset();
         qvgamewrapper::ServiceAddresses::reset();
         rt::SharedObjectStore::setCurrent(nullptr);
-        rt::HttpClient::setCurrent(nullptr);
     }
 
     static void useAddresses(const std::string& gameData, const std::string& appebee) {
@@ -71,8 +68,8 @@ protected:
 
     rt::test::ScriptedServer server;
     testing::TempStorage storage;
-    testing::QuietRuntime runtime;
-    rt::HttpClient client;
+    testing::NetworkRuntime runtime;
+    rt::HttpClient& client = runtime.client;
 };
 
 TEST_F(ReferralTransmitterTest, EachDestinationIsPostedUntilItAcceptsTheData) {
