@@ -5,6 +5,7 @@
 #include "adservices/IInterstitialAdManager.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/QVGameWrapper.h"
+#include "runtime/core/Trace.h"
 
 namespace adservices {
 
@@ -25,7 +26,10 @@ void requestBackupAd() {
 }
 
 void notifyGame(const std::string& message) {
-    if (auto controller = QVGameWrapper::appController) controller->notifyGame(message);
+    if (auto controller = QVGameWrapper::appController)
+        controller->notifyGame(message);
+    else
+        rt::Trace::trace("[adservices] no game to tell " + message);
 }
 
 }  // namespace adservices

@@ -12,7 +12,7 @@ bool tryVendor(const std::string& networkName, const std::function<void()>& call
 void requestBackupAd();
 
 // One outcome message to the game through the app controller; dropped while there is no
-// controller or no game is bound.
+// controller (a trace line says so) or no game is bound.
 void notifyGame(const std::string& message);
 
 }  // namespace adservices

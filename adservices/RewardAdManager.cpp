@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "adservices/AdNetworkBase.h"
+#include "adservices/AdapterSupport.h"
 #include "qvgamewrapper/ALSettings.h"
-#include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/FileStorage.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/GpuFrameworkInput.h"
@@ -38,13 +38,6 @@ constexpr const char* kName = "RewardAdManager";
 
 void debug(const std::string& text) { QVGameWrapper::textDebug(text); }
 void track(const std::string& name) { services::TrackingManager::trackCustomEvent(name); }
-
-void notifyGame(const char* message) {
-    if (std::shared_ptr<qvgamewrapper::AppController> controller = QVGameWrapper::appController)
-        controller->notifyGame(message);
-    else
-        rt::Trace::trace(std::string("[RewardAdManager] no game to tell ") + message);
-}
 
 void blockInput() { qvgamewrapper::GpuFrameworkInput::block(kName); }
 void unblockInput() { qvgamewrapper::GpuFrameworkInput::unblock(kName); }

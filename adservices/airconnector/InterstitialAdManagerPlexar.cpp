@@ -1,7 +1,7 @@
 #include "adservices/airconnector/InterstitialAdManagerPlexar.h"
 
+#include "adservices/AdapterSupport.h"
 #include "adservices/airconnector/Plexar.h"
-#include "adservices/airconnector/TellGame.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 
@@ -22,12 +22,12 @@ void InterstitialAdManagerPlexar::showAd(const std::string&, bool) {
 
 void InterstitialAdManagerPlexar::onInterstitialAdDismissed(rt::Event&) {
     QVGameWrapper::textDebug("InterstitialAdManagerPlexar:: onInterstitialAdDismissed");
-    tellGame(GameWrapper::CMD_INTERSTITIAL_DISMISSED);
+    notifyGame(GameWrapper::CMD_INTERSTITIAL_DISMISSED);
 }
 
 void InterstitialAdManagerPlexar::onInterstitialAdFailed(rt::Event&) {
     QVGameWrapper::textDebug("InterstitialAdManagerPlexar:: onInterstitialAdFailed");
-    tellGame(GameWrapper::CMD_INTERSTITIAL_FAILED);
+    notifyGame(GameWrapper::CMD_INTERSTITIAL_FAILED);
 }
 
 }  // namespace adservices::airconnector

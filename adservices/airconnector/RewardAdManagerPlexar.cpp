@@ -5,10 +5,10 @@
 #include <limits>
 #include <utility>
 
+#include "adservices/AdapterSupport.h"
 #include "adservices/airconnector/InterstitialAdManagerPlexar.h"
 #include "adservices/airconnector/Plexar.h"
 #include "adservices/airconnector/PlexarEvent.h"
-#include "adservices/airconnector/TellGame.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/QVGameWrapper.h"
@@ -157,17 +157,17 @@ void RewardAdManagerPlexar::granted(const std::string& word) {
     tracked("rewardComplete-plexar-" + word);
     rewardGranted_ = true;
     debug("rewardGranted true");
-    tellGame(GameWrapper::CMD_REWARD_VIDEO_COMPLETE);
+    notifyGame(GameWrapper::CMD_REWARD_VIDEO_COMPLETE);
 }
 
 void RewardAdManagerPlexar::dismissed(const std::string& word) {
     tracked("rewardDismissed-plexar-" + word);
-    tellGame(rewardGranted_ ? GameWrapper::CMD_REWARD_VIDEO_DISMISSED : GameWrapper::CMD_REWARD_VIDEO_FAIL);
+    notifyGame(rewardGranted_ ? GameWrapper::CMD_REWARD_VIDEO_DISMISSED : GameWrapper::CMD_REWARD_VIDEO_FAIL);
 }
 
 void RewardAdManagerPlexar::failed(const std::string& word) {
     tracked("rewardFail-plexar-" + word);
-    tellGame(GameWrapper::CMD_REWARD_VIDEO_FAIL);
+    notifyGame(GameWrapper::CMD_REWARD_VIDEO_FAIL);
 }
 
 std::optional<int32_t> RewardAdManagerPlexar::currencyAmount(const std::string& param) {
