@@ -1,7 +1,6 @@
 #include "adservices/AdColonyAd.h"
 
 #include "adservices/AdapterSupport.h"
-#include "adservices/IRewardAdManager.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 
@@ -14,10 +13,6 @@ namespace {
 std::unique_ptr<extensions::AdColonyExtension> openFront() {
     QVGameWrapper::textDebug("Creating AdColony Manager");
     return std::make_unique<extensions::AdColonyExtension>();
-}
-
-void reportFailure() {
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
 }
 }  // namespace
 
@@ -55,10 +50,10 @@ bool AdColonyAd::isRewardedVideoAvailable(const std::string&, const std::string&
 void AdColonyAd::showRewardedVideo() {
     if (!videoAvailable()) {
         QVGameWrapper::textDebug("AdColony reward video not available");
-        reportFailure();
+        reportVideoFail();
         return;
     }
-    if (!tryVendor(networkName, [&] { adColony_->showV4VC(false, zone_); })) reportFailure();
+    if (!tryVendor(networkName, [&] { adColony_->showV4VC(false, zone_); })) reportVideoFail();
 }
 
 // A finished video: "...V4VCReward|<earned>|...", earned only when the second field is "true".
@@ -72,9 +67,9 @@ void AdColonyAd::handleAdColonyEvent(const std::string& code) {
         second = code.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
     }
     if (second == "true") {
-        if (auto manager = QVGameWrapper::rewardAdManager) manager->videoSuccess();
+        reportVideoSuccess();
     } else {
-        reportFailure();
+        reportVideoFail();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "adservices/IInterstitialAdManager.h"
+#include "adservices/IRewardAdManager.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "runtime/core/Trace.h"
@@ -23,6 +24,14 @@ bool tryVendor(const std::string& networkName, const std::function<void()>& call
 
 void requestBackupAd() {
     if (auto manager = QVGameWrapper::interstitialAdManager) manager->showBackupAd();
+}
+
+void reportVideoSuccess() {
+    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoSuccess();
+}
+
+void reportVideoFail() {
+    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
 }
 
 void notifyGame(const std::string& message) {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "adservices/AdapterSupport.h"
-#include "adservices/IRewardAdManager.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "services/tracking/TrackingManager.h"
@@ -19,13 +18,6 @@ std::pair<std::string, std::string> splitReport(const std::string& report) {
     size_t comma = report.find(',');
     if (comma == std::string::npos) return {report, ""};
     return {report.substr(0, comma), report.substr(comma + 1)};
-}
-
-void reportSuccess() {
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoSuccess();
-}
-void reportFailure() {
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
 }
 }  // namespace
 
@@ -66,7 +58,7 @@ bool ApplovinAd::isRewardedVideoAvailable(const std::string&, const std::string&
 
 void ApplovinAd::showRewardedVideo() {
     rewardVideoAvailable = false;
-    if (!tryVendor(networkName, [&] { appLovin_->showRewarded(); })) reportFailure();
+    if (!tryVendor(networkName, [&] { appLovin_->showRewarded(); })) reportVideoFail();
 }
 
 void ApplovinAd::onLoadSucceeded(const std::string& adType) {
@@ -89,7 +81,7 @@ void ApplovinAd::onLoadFailed(const std::string& report) {
 void ApplovinAd::onRewardReport(const std::string& report) {
     auto [description, code] = splitReport(report);
     if (description == "ACCEPTED") {
-        reportSuccess();
+        reportVideoSuccess();
         tryVendor(networkName, [&] { appLovin_->preloadRewarded(); });
         return;
     }
@@ -102,7 +94,7 @@ void ApplovinAd::onRewardReport(const std::string& report) {
     } else {
         QVGameWrapper::textDebug("AppLovin Ad Failed, with error:" + code);
     }
-    reportFailure();
+    reportVideoFail();
 }
 
 }  // namespace adservices

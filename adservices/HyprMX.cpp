@@ -2,7 +2,6 @@
 
 #include "adservices/AdapterSupport.h"
 #include "adservices/AdvertisingUserId.h"
-#include "adservices/IRewardAdManager.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "services/tracking/TrackingManager.h"
@@ -73,12 +72,12 @@ void HyprMX::showRewardedVideo() {
     if (!rewardReady) {
         QVGameWrapper::textDebug("HyprMX reward video not available");
         services::TrackingManager::trackCustomEvent("showAttemptFail-" + networkName);
-        if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
+        reportVideoFail();
         return;
     }
     services::TrackingManager::trackCustomEvent("showingRewardVideo-" + networkName);
     if (!tryVendor(networkName, [&] { hyprMX_->show(); })) {
-        if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
+        reportVideoFail();
         return;
     }
     videoPending_ = true;
@@ -141,7 +140,7 @@ void HyprMX::onOfferComplete() {
     if (!takeOutcome(HyprMXExtension::EVENT_OFFER_COMPLETED)) return;
     services::TrackingManager::trackCustomEvent("rewardComplete-hyprmx");
     QVGameWrapper::textDebug("HyprMX: Reward successfully completed!");
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoSuccess();
+    reportVideoSuccess();
     checkRewardReady();
 }
 
@@ -149,7 +148,7 @@ void HyprMX::onOfferRefused(const std::string& eventType) {
     if (!takeOutcome(eventType)) return;
     services::TrackingManager::trackCustomEvent("rewardFail-hyprmx-" + eventType);
     QVGameWrapper::textDebug("HyprMX: Reward Failed: " + eventType);
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
+    reportVideoFail();
     checkRewardReady();
 }
 

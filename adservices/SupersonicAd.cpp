@@ -4,7 +4,6 @@
 
 #include "adservices/AdapterSupport.h"
 #include "adservices/AdvertisingUserId.h"
-#include "adservices/IRewardAdManager.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "services/tracking/TrackingManager.h"
@@ -18,10 +17,6 @@ namespace {
 std::unique_ptr<SupersonicExtension> openFront() {
     QVGameWrapper::textDebug("Creating Supersonic Manager");
     return std::make_unique<SupersonicExtension>();
-}
-
-void reportFailure() {
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
 }
 
 // The number of ad units Supersonic reports; text that is no number counts as none.
@@ -70,13 +65,13 @@ bool SupersonicAd::isRewardedVideoAvailable(const std::string&, const std::strin
 void SupersonicAd::showRewardedVideo() {
     if (!rewardReady) {
         track("showAttemptFail-" + networkName);
-        reportFailure();
+        reportVideoFail();
         return;
     }
     // A credit whose close never came belongs to the last video, not to this one.
     bCompleted = false;
     services::TrackingManager::trackCustomEvent("showingRewardVideo-" + networkName);
-    if (!tryVendor(networkName, [&] { supersonic_->showRewardedVideo(); })) reportFailure();
+    if (!tryVendor(networkName, [&] { supersonic_->showRewardedVideo(); })) reportVideoFail();
 }
 
 void SupersonicAd::track(const std::string& text) {
@@ -105,7 +100,7 @@ void SupersonicAd::onStatus(const std::string& code, const std::string& level) {
     } else if (code == SupersonicExtension::RV_AD_CREDITED) {
         services::TrackingManager::trackCustomEvent("rewardComplete-" + networkName);
         QVGameWrapper::textDebug("rewardComplete-" + networkName + " (" + level + ")");
-        if (auto manager = QVGameWrapper::rewardAdManager) manager->videoSuccess();
+        reportVideoSuccess();
         bCompleted = true;
     } else if (code == SupersonicExtension::RV_DID_CLOSE) {
         if (bCompleted) {
@@ -113,7 +108,7 @@ void SupersonicAd::onStatus(const std::string& code, const std::string& level) {
             return;
         }
         track("rewardFail-" + networkName);
-        reportFailure();
+        reportVideoFail();
     }
 }
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "adservices/AdapterSupport.h"
-#include "adservices/IRewardAdManager.h"
 #include "qvgamewrapper/ALSettings.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 
@@ -14,10 +13,6 @@ using qvgamewrapper::QVGameWrapper;
 
 namespace {
 constexpr double kRewardedShare = 0.9;
-
-void reportFailure() {
-    if (auto manager = QVGameWrapper::rewardAdManager) manager->videoFail();
-}
 
 // A number of seconds as Vungle writes it; text that is no number counts as 0.
 double seconds(const std::string& text) {
@@ -77,7 +72,7 @@ void VungleAd::showRewardedVideo() {
     showingRewardedVideo = true;
     if (adAvailable() && tryVendor(networkName, [&] { vungle_->displayIncentivizedAd("", true); })) return;
     showingRewardedVideo = false;
-    reportFailure();
+    reportVideoFail();
 }
 
 // "<seconds watched>,<video length>": more than nine tenths watched earns the reward. With a
@@ -92,9 +87,9 @@ void VungleAd::onAdViewed(const std::string& report) {
     QVGameWrapper::textDebug("Vungle length:" + (comma == std::string::npos ? std::string() : report.substr(comma + 1)));
     const double share = watched / length;
     if (share > kRewardedShare) {
-        if (auto manager = QVGameWrapper::rewardAdManager) manager->videoSuccess();
+        reportVideoSuccess();
     } else {
-        reportFailure();
+        reportVideoFail();
     }
 }
 
