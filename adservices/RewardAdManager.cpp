@@ -210,10 +210,13 @@ void RewardAdManager::requestOrder() {
     orderLoader_->addEventListener(rt::Event::COMPLETE, [this, alive](rt::Event&) {
         if (alive.expired()) return;
         const std::string* reply = orderLoader_->data().text();
-        if (reply && reply->size() > kMaxReplyBytes)
+        if (reply && reply->size() > kMaxReplyBytes) {
+            rt::Trace::error("the rewarded ad order from the game-data service is larger than " +
+                             std::to_string(kMaxReplyBytes) + " bytes; it is not read");
             orderFailed("the reply is too large");
-        else
+        } else {
             readOrder(reply ? *reply : std::string());
+        }
     });
     for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR}) {
         orderLoader_->addEventListener(type, [this, alive](rt::Event& e) {

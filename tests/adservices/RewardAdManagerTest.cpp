@@ -593,6 +593,38 @@ TEST_F(RewardAdManagerTest, TheOrderRequestIsSentOnceAndOnlyLogged) {
     EXPECT_EQ(server.targets().size(), sent);
 }
 
+// An order reply past its budget of 64 KiB is not read and says so on the error output; JSON
+// that is no list is an empty order, as a reply the service sends in place of one.
+TEST_F(RewardAdManagerTest, AnOrderReplyPastItsBudgetWritesAnErrorLine) {
+    struct Case {
+        std::string body;
+        const char* error;  // "": no error line
+        const char* line;
+    };
+    // A valid list of two names padded with spaces to one byte past 65536.
+    std::string large = R"(["hyprmx","mediabrix"])";
+    large += std::string(65537 - large.size(), ' ');
+    const Case cases[] = {
+        {large, "the rewarded ad order from the game-data service is larger than 65536 bytes; it is not read",
+         "RewardAdManager: error receiving json data"},
+        {R"({"order":["hyprmx"]})", "", "Rewarded Ad flow order:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        server.reply(c.body);
+        rewards.reset();
+        debug.clear();
+        rt::TraceCapture trace;
+        makeRewards();
+        if (*c.error)
+            EXPECT_NE(trace.errorText().find(c.error), std::string::npos) << trace.errorText();
+        else
+            EXPECT_EQ(trace.errorText(), "");
+        EXPECT_EQ(count(c.line), 1u);
+        EXPECT_EQ(count("Rewarded Ad flow order:hyprmx,mediabrix"), 0u);
+    }
+}
+
 TEST_F(RewardAdManagerTest, PauseAndResumeReachEveryAdapterInRegistrationOrder) {
     makeRewards();
     addReward("adcolony");
