@@ -18,9 +18,9 @@
 #include "runtime/core/Random.h"
 #include "runtime/net/HttpClient.h"
 #include "services/net/DeviceSharedObject.h"
-#include "services/tracking/EventLogger.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/ZEMO.h"
+#include "tests/adservices/RecordingLogger.h"
 #include "tests/adservices/WeightsServer.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/PumpFrames.h"
@@ -37,16 +37,6 @@ public:
 
 private:
     std::unique_ptr<rt::SequenceRandom> source_ = std::make_unique<rt::SequenceRandom>(std::vector<double>{0});
-};
-
-// The analytics events as they reach the event logger.
-class RecordingLogger final : public services::EventLogger {
-public:
-    bool startSession(const std::string&) override { return true; }
-    void logEvent(const std::string& name) override { events.push_back(name); }
-    void logEvent(const std::string& name, const rt::Value&) override { events.push_back(name); }
-    void endSession() override {}
-    Lines events;
 };
 
 // An interstitial adapter that notes what it is asked; a failing one backs up from inside

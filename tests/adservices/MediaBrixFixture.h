@@ -6,13 +6,12 @@
 
 #include "adservices/IRewardAdManager.h"
 #include "adservices/MediaBrixAd.h"
-#include "qvgamewrapper/ApiProxy.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "runtime/display/Stage.h"
-#include "runtime/dynamic/ClassObject.h"
 #include "runtime/system/NativeApplication.h"
 #include "tests/adservices/AdapterFixture.h"
+#include "tests/adservices/RecordingGame.h"
 #include "tests/adservices/RecordingRewards.h"
 
 namespace adservices::testing {
@@ -44,13 +43,9 @@ protected:
         stage->attachTo(runtime.loop);
         controller = std::make_shared<qvgamewrapper::AppController>(*stage, rt::Rectangle{0, 0, 1024, 600},
                                                                     qvgamewrapper::QVGameWrapper::ctx);
-        auto api = std::make_shared<rt::ClassObject>(qvgamewrapper::GameWrapper::API_CLASS_NAME);
-        api->method("__onContainerMessage", [this](const rt::ValueList& args) {
-            std::string message = args.empty() ? "" : args[0].toText();
+        bindRecordingGame(*controller, [this](const std::string& message) {
             if (message.rfind("reward", 0) == 0) journal.push_back("game " + message);
-            return rt::Value();
         });
-        controller->gameWrapper().apiProxy = std::make_shared<qvgamewrapper::ApiProxy>(api, rt::Value());
         qvgamewrapper::QVGameWrapper::appController = controller;
     }
     ~MediaBrixFixture() override {

@@ -11,7 +11,6 @@
 
 #include "adservices/AdNetworkBase.h"
 #include "adservices/RewardAdManager.h"
-#include "qvgamewrapper/ApiProxy.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "runtime/clips/ClipSymbol.h"
@@ -27,6 +26,7 @@
 #include "runtime/system/NativeApplication.h"
 #include "runtime/text/TextField.h"
 #include "tests/adservices/AdsFixture.h"
+#include "tests/adservices/RecordingGame.h"
 #include "tests/support/RawZip.h"
 #include "tests/support/TempAppFolders.h"
 
@@ -150,12 +150,7 @@ public:
         rt::NativeApplication::setInstance(std::make_shared<rt::NativeApplication>());
         controller_ = std::make_shared<qvgamewrapper::AppController>(stage, rt::Rectangle{0, 0, 1024, 600},
                                                                      qvgamewrapper::AppContext::googlePlayContext());
-        auto bridge = std::make_shared<rt::ClassObject>(qvgamewrapper::GameWrapper::API_CLASS_NAME);
-        bridge->method("__onContainerMessage", [this](const rt::ValueList& args) {
-            received.push_back(args.empty() ? std::string() : args[0].toText());
-            return rt::Value();
-        });
-        controller_->gameWrapper().apiProxy = std::make_shared<qvgamewrapper::ApiProxy>(bridge, rt::Value());
+        bindRecordingGame(*controller_, [this](const std::string& message) { received.push_back(message); });
         qvgamewrapper::QVGameWrapper::appController = controller_;
     }
     void detach() {

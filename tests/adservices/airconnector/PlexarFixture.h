@@ -9,17 +9,16 @@
 
 #include "adservices/airconnector/Plexar.h"
 #include "qvgamewrapper/ALSettings.h"
-#include "qvgamewrapper/ApiProxy.h"
 #include "qvgamewrapper/AppContext.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/QVGameWrapper.h"
 #include "runtime/display/Stage.h"
-#include "runtime/dynamic/ClassObject.h"
 #include "runtime/extensions/FakeExtension.h"
 #include "runtime/system/NativeApplication.h"
-#include "services/tracking/EventLogger.h"
 #include "services/tracking/TrackingManager.h"
+#include "tests/adservices/RecordingGame.h"
+#include "tests/adservices/RecordingLogger.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace adservices::airconnector::testing {
@@ -27,15 +26,7 @@ namespace adservices::airconnector::testing {
 using Lines = std::vector<std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// The analytics events as they reach the event logger.
-class RecordingLogger final : public services::EventLogger {
-public:
-    bool startSession(const std::string&) override { return true; }
-    void logEvent(const std::string& name) override { events.push_back(name); }
-    void logEvent(const std::string& name, const rt::Value&) override { events.push_back(name); }
-    void endSession() override {}
-    Lines events;
-};
+using adservices::testing::RecordingLogger;
 
 // The connector's world on a manual clock: the store context "googleplay", an app controller
 // whose game host is bound to a stand-in game that records every message it is sent, and
@@ -51,12 +42,8 @@ protected:
         stage->attachTo(runtime.loop);
         auto controller = std::make_shared<qvgamewrapper::AppController>(*stage, rt::Rectangle{0, 0, 1024, 600},
                                                                          qvgamewrapper::QVGameWrapper::ctx);
-        auto game = std::make_shared<rt::ClassObject>(qvgamewrapper::GameWrapper::API_CLASS_NAME);
-        game->method("__onContainerMessage", [this](const rt::ValueList& args) {
-            messages.push_back(args.empty() ? "" : args[0].toText());
-            return rt::Value();
-        });
-        controller->gameWrapper().apiProxy = std::make_shared<qvgamewrapper::ApiProxy>(game, rt::Value());
+        adservices::testing::bindRecordingGame(*controller,
+                                               [this](const std::string& message) { messages.push_back(message); });
         qvgamewrapper::QVGameWrapper::appController = controller;
         frames();  // the controller's own start-up lines
         use({});

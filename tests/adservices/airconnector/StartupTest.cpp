@@ -4,11 +4,10 @@
 #include "adservices/airconnector/NullAdManagers.h"
 #include "adservices/airconnector/Plexar.h"
 #include "adservices/airconnector/RewardAdManagerPlexar.h"
-#include "qvgamewrapper/ApiProxy.h"
 #include "qvgamewrapper/AppController.h"
 #include "qvgamewrapper/GameWrapper.h"
 #include "qvgamewrapper/WrapperAPI.h"
-#include "runtime/dynamic/ClassObject.h"
+#include "tests/adservices/RecordingGame.h"
 #include "tests/qvgamewrapper/startup/StartupFixture.h"
 
 namespace qvgamewrapper::testing {
@@ -21,12 +20,8 @@ protected:
     // The game the controller's host is bound to: records every message it is sent.
     void bindRecordingGame() {
         ASSERT_TRUE(QVGameWrapper::appController);
-        auto game = std::make_shared<rt::ClassObject>(GameWrapper::API_CLASS_NAME);
-        game->method("__onContainerMessage", [this](const rt::ValueList& args) {
-            messages.push_back(args.at(0).toText());
-            return rt::Value();
-        });
-        QVGameWrapper::appController->gameWrapper().apiProxy = std::make_shared<ApiProxy>(game, rt::Value());
+        adservices::testing::bindRecordingGame(*QVGameWrapper::appController,
+                                               [this](const std::string& message) { messages.push_back(message); });
     }
     std::vector<std::string> connectorCalls() const {
         std::vector<std::string> names;

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/dynamic/Value.h"
+#include "services/tracking/EventLogger.h"
+
+namespace adservices::testing {
+
+// The analytics events as they reach the event logger.
+class RecordingLogger final : public services::EventLogger {
+public:
+    bool startSession(const std::string&) override { return true; }
+    void logEvent(const std::string& name) override { events.push_back(name); }
+    void logEvent(const std::string& name, const rt::Value&) override { events.push_back(name); }
+    void endSession() override {}
+    std::vector<std::string> events;
+};
+
+}  // namespace adservices::testing
