@@ -1,8 +1,10 @@
 #include "adservices/airconnector/Plexar.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "adservices/airconnector/PlexarEvent.h"
+#include "runtime/core/Trace.h"
 #include "runtime/events/Event.h"
 #include "runtime/extensions/ExtensionContext.h"
 
@@ -45,7 +47,13 @@ void Plexar::handleStatusEvent(rt::Event& event) {
 std::optional<rt::Value> Plexar::call(const char* name, rt::ValueList args) {
     std::shared_ptr<rt::ExtensionContext> context = mPlexarExtensionContext;
     if (!context || context->disposed()) return std::nullopt;
-    return context->callWithList(name, args);
+    try {
+        return context->callWithList(name, args);
+    } catch (const std::exception& e) {
+        // The native side's error ends here: the game's call and the game-state fan-out go on.
+        rt::Trace::error(std::string("connector ") + EXTENSION_ID + ": the call " + name + " failed: " + e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace adservices::airconnector

@@ -22,8 +22,9 @@ using Text = std::string;
 using MaybeText = std::optional<std::string>;  // none travels as null
 
 // One operation of the connector: a call of the extension named as the operation, with the
-// operation's arguments in order. Without a context, or when the call gives back no value, a
-// text operation answers none and a flag operation false.
+// operation's arguments in order. Without a context, when the call gives back no value, or when
+// the native side raises an error (one line on the error output), a text operation answers none
+// and a flag operation false.
 template <class Result, class... Args>
 class PlexarOperation {
 public:
@@ -123,7 +124,7 @@ public:
 private:
     template <class Result, class... Args>
     friend class PlexarOperation;
-    // The call's value; none without a context.
+    // The call's value; none without a context or when the call fails.
     std::optional<rt::Value> call(const char* name, rt::ValueList args);
 
     static inline std::shared_ptr<Plexar> mInstance;

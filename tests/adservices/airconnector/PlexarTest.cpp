@@ -3,6 +3,7 @@
 
 #include "adservices/airconnector/Plexar.h"
 #include "adservices/airconnector/PlexarEvent.h"
+#include "runtime/core/Trace.h"
 #include "runtime/extensions/ExtensionContext.h"
 #include "tests/adservices/airconnector/PlexarFixture.h"
 
@@ -200,6 +201,30 @@ TEST_F(PlexarTest, WithoutAContextOperationsAnswerNothingNoneAndFalse) {
     EXPECT_FALSE(p->doesHelperAdProvideGUI(std::nullopt));
     p->showInterstitialAd();
     EXPECT_TRUE(callsMade().empty());
+}
+
+// A call the native side fails answers as a missing context does, writes one line on the
+// error output and throws nothing at the caller.
+TEST_F(PlexarTest, ACallTheNativeSideFailsAnswersNoneOrFalseAndWritesAnErrorLine) {
+    auto fake = connector();
+    std::shared_ptr<Plexar> p = Plexar::getInstance();
+    for (const char* call : {"getSuccessAdNetworkName", "doesHelperAdProvideGUI", "enterGameScreen"})
+        fake->fail(call, "native side down");
+    rt::TraceCapture trace;
+    std::optional<std::string> name;
+    bool gui = true;
+    EXPECT_NO_THROW(name = p->getSuccessAdNetworkName(std::nullopt));
+    EXPECT_NO_THROW(gui = p->doesHelperAdProvideGUI(std::nullopt));
+    EXPECT_NO_THROW(p->enterGameScreen("playing", true));
+    EXPECT_EQ(name, std::nullopt);
+    EXPECT_FALSE(gui);
+    for (const char* call : {"getSuccessAdNetworkName", "doesHelperAdProvideGUI", "enterGameScreen"}) {
+        SCOPED_TRACE(call);
+        EXPECT_NE(trace.errorText().find(std::string("connector com.vnx.airconnector: the call ") + call +
+                                         " failed: native side down"),
+                  std::string::npos)
+            << trace.errorText();
+    }
 }
 
 }  // namespace
