@@ -3,7 +3,7 @@
 
 #include "adservices/HyprMX.h"
 #include "adservices/SupersonicAd.h"
-#include "tests/adservices/AdvertisingIdSetup.h"
+#include "tests/adservices/AdvertisingIdFixture.h"
 
 namespace adservices::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "adservices/HyprMX.h"
 #include "runtime/system/NativeApplication.h"
-#include "tests/adservices/AdvertisingIdSetup.h"
+#include "tests/adservices/AdvertisingIdFixture.h"
 
 namespace adservices::testing {
 namespace {

@@ -1,5 +1,5 @@
 #include "adservices/SupersonicAd.h"
-#include "tests/adservices/AdvertisingIdSetup.h"
+#include "tests/adservices/AdvertisingIdFixture.h"
 
 namespace adservices::testing {
 namespace {
