@@ -48,6 +48,15 @@ struct AppFixture : ::testing::Test {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     }
+    // A blue 30 x 30 button at (10, 10) on the stage, for scripted clicks to hit or miss.
+    static std::shared_ptr<rt::Sprite> addButton(rt::Stage& stage) {
+        auto button = std::make_shared<rt::Sprite>();
+        button->addChild(std::make_shared<rt::Bitmap>(rt::BitmapData::create(30, 30, false, 0xFF0000FF)));
+        button->setX(10);
+        button->setY(10);
+        stage.addChild(button);
+        return button;
+    }
     static std::vector<uint8_t> readBytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -69,11 +78,7 @@ TEST_F(AppFixture, HeadlessRunDeliversScriptedClicksAtTheirFramesOnAManualClock)
     AppRunner app(o, messages);
     ASSERT_TRUE(app.start()) << messages.str();
 
-    auto button = std::make_shared<rt::Sprite>();
-    button->addChild(std::make_shared<rt::Bitmap>(rt::BitmapData::create(30, 30, false, 0xFF0000FF)));
-    button->setX(10);
-    button->setY(10);
-    app.stage().addChild(button);
+    auto button = addButton(app.stage());
     std::vector<uint64_t> clicks;
     std::vector<double> times;
     button->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { clicks.push_back(app.loop().frameCount() + 1); });
@@ -117,11 +122,7 @@ TEST_F(AppFixture, WindowedRunPlaysTheInputScriptInItsWindow) {
     EXPECT_EQ(window->inputScript().actions().size(), 2u);
     EXPECT_NE(messages.str().find("input.txt line 2"), std::string::npos) << messages.str();
 
-    auto button = std::make_shared<rt::Sprite>();
-    button->addChild(std::make_shared<rt::Bitmap>(rt::BitmapData::create(30, 30, false, 0xFF0000FF)));
-    button->setX(10);
-    button->setY(10);
-    app.stage().addChild(button);
+    auto button = addButton(app.stage());
     std::vector<uint64_t> clicks;
     button->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { clicks.push_back(app.loop().frameCount() + 1); });
     for (int i = 0; i < 6; ++i) {
