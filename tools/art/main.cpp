@@ -52,38 +52,46 @@ void writeDoll(art::AssetWriter& w) {
                kStageHeight, [k](art::Painter& p) { art::drawStableScene(p, k); });
 }
 
+void writeGameArt(art::AssetWriter& w) {
+    writeDoll(w);
+    art::writeMenuArt(w);
+    art::writeButtonArt(w);
+}
+
+void writeHostArt(art::AssetWriter& w) {
+    art::writeMoreGamesArt(w);
+    art::writeAdvertArt(w);
+}
+
+// The picture sets drawn instead of the game's, by the option that asks for each.
+const struct {
+    const char* option;
+    void (*write)(art::AssetWriter&);
+} kSets[] = {
+    {"--host", writeHostArt},
+    {"--overlays", art::writeOverlayArt},
+    {"--rewards", art::writeRewardArt},
+    {"--embedded", art::writeServiceButtonArt},
+    {"--newsletter", art::writeNewsletterArt},
+    {"--picker", art::writePickerArt},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    const bool host = mode == "--host", overlays = mode == "--overlays", rewards = mode == "--rewards",
-               embedded = mode == "--embedded", newsletter = mode == "--newsletter", picker = mode == "--picker";
-    if (argc != 2 && !host && !overlays && !rewards && !embedded && !newsletter && !picker) {
-        std::fprintf(stderr,
-                     "usage: makeart [--host | --overlays | --rewards | --embedded | --newsletter | --picker] "
-                     "<output folder>\n");
+    void (*write)(art::AssetWriter&) = argc == 2 ? writeGameArt : nullptr;
+    if (argc == 3)
+        for (const auto& set : kSets)
+            if (std::string(argv[1]) == set.option) write = set.write;
+    if (!write) {
+        std::string options;
+        for (const auto& set : kSets) options += std::string(options.empty() ? "" : " | ") + set.option;
+        std::fprintf(stderr, "usage: makeart [%s] <output folder>\n", options.c_str());
         return 2;
     }
     const char* folder = argv[argc - 1];
     art::AssetWriter w(folder);
-    if (overlays) {
-        art::writeOverlayArt(w);
-    } else if (rewards) {
-        art::writeRewardArt(w);
-    } else if (picker) {
-        art::writePickerArt(w);
-    } else if (embedded) {
-        art::writeServiceButtonArt(w);
-    } else if (newsletter) {
-        art::writeNewsletterArt(w);
-    } else if (host) {
-        art::writeMoreGamesArt(w);
-        art::writeAdvertArt(w);
-    } else {
-        writeDoll(w);
-        art::writeMenuArt(w);
-        art::writeButtonArt(w);
-    }
+    write(w);
     // Let cairo and fontconfig drop their caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();
     FcFini();
