@@ -105,10 +105,13 @@ void InterstitialAdManager::requestWeights() {
     loader_->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) {
         const rt::Value& data = loader_->data();
         const std::string* reply = data.text();
-        if (reply && reply->size() > kMaxReplyBytes)
+        if (reply && reply->size() > kMaxReplyBytes) {
+            rt::Trace::error("ad network weights: the server's reply is larger than " + std::to_string(kMaxReplyBytes) +
+                             " bytes; it is not read");
             weightsFailed("the reply is too large");
-        else
+        } else {
             readWeights(reply ? *reply : std::string());
+        }
     });
     for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR}) {
         loader_->addEventListener(type, [this, address, tracedAddress](rt::Event& e) {

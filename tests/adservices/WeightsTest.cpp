@@ -1,5 +1,6 @@
 #include <map>
 
+#include "runtime/core/Trace.h"
 #include "runtime/net/Query.h"
 #include "tests/adservices/AdsFixture.h"
 
@@ -84,6 +85,21 @@ TEST_F(AdsFixture, UnreadableRepliesLeaveTheChoiceOnAdmob) {
         EXPECT_EQ(m.selectNetwork(), "admob");
         manager.reset();
     }
+}
+
+// A reply past its budget of 1 MiB is not read: the choice stays on admob and the error output
+// says why.
+TEST_F(AdsFixture, AReplyPastItsBudgetIsNotReadAndWritesAnErrorLine) {
+    std::string large = R"({"network":"heyzap"})";
+    large += std::string(1048577 - large.size(), ' ');
+    rt::TraceCapture trace;
+    InterstitialAdManager& m = withReply(large, {"heyzap"});
+    EXPECT_FALSE(m.weightsReady());
+    EXPECT_EQ(m.networkMode(), "admob");
+    EXPECT_EQ(count("error receiving json data"), 1u);
+    EXPECT_NE(trace.errorText().find("ad network weights: the server's reply is larger than 1048576 bytes; it is not read"),
+              std::string::npos)
+        << trace.errorText();
 }
 
 TEST_F(AdsFixture, AnEmptyReplySendsEveryRequestToTheDefaultAdapter) {
