@@ -33,7 +33,7 @@ bool EmbeddedFiles::registerFont(const ModuleEnvironment& module, const std::str
         if (!bytes) continue;
         std::string error = rt::FontRegistry::shared().registerEmbedded(family, *bytes);
         if (error.empty()) return true;
-        rt::Trace::trace("Game files: font " + family + ": " + error);
+        rt::Trace::error("Game files: font " + family + ": " + error);
         return false;
     }
     rt::Trace::trace("Game files: no font file for " + family + " in the module");

@@ -17,7 +17,7 @@ std::shared_ptr<rt::BitmapData> EncodedPicture::picture() {
     if (!picture) {
         failed_ = true;
         read_ = nullptr;  // it never decodes: nothing to keep the module for
-        rt::Trace::trace("Game files: " + path_ + (bytes ? ": " + error : " is not in the module"));
+        rt::Trace::error("Game files: " + path_ + (bytes ? ": " + error : " is not in the module"));
         return nullptr;
     }
     decoded_ = picture;

@@ -39,7 +39,7 @@ bool ModuleArchive::has(const std::string& path) const { return zip_->has(path);
 std::shared_ptr<const Bytes> ModuleArchive::file(const std::string& path) const {
     std::string problem;
     auto data = zip_->file(path, &problem);
-    if (!problem.empty()) Trace::trace("Module: " + problem);
+    if (!problem.empty()) Trace::error("Module: " + problem);
     return data;
 }
 

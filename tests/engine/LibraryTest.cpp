@@ -174,7 +174,7 @@ TEST_F(LibraryTest, EncodedPicturesDecodeWhenAskedForAndLetGoWhenNobodyHoldsThem
     EXPECT_EQ(Library::getBitmapData("gone.png"), nullptr);
     EXPECT_EQ(Library::getBitmapData("gone.png"), nullptr);
     EXPECT_EQ(reads, 1);
-    const std::string said = capture.traceText();
+    const std::string said = capture.errorText();
     EXPECT_NE(said.find("Game files: broken.png: "), std::string::npos) << said;
     EXPECT_EQ(said.find("broken.png"), said.rfind("broken.png")) << "reported once: " << said;
     EXPECT_NE(said.find("Game files: gone.png is not in the module"), std::string::npos) << said;

@@ -68,7 +68,7 @@ TEST(ModuleArchive, BudgetsRefuseWithLittleMemory) {
         std::function<RawZip()> build;
         std::string refusal;      // part of the open error; empty when the archive opens
         std::string read;         // the entry read after opening
-        std::string readProblem;  // part of the trace line; empty when the entry reads
+        std::string readProblem;  // part of the error line; empty when the entry reads
         uint64_t readSize;        // the size it reads to
         uint64_t memory;          // most bytes held at once, besides the archive's copy
     };
@@ -166,8 +166,8 @@ TEST(ModuleArchive, BudgetsRefuseWithLittleMemory) {
             }
         } else {
             EXPECT_FALSE(data);
-            EXPECT_TRUE(trace.contains("the entry \"" + c.read + "\"")) << trace.traceText();
-            EXPECT_TRUE(trace.contains(c.readProblem)) << trace.traceText();
+            EXPECT_TRUE(trace.errorText().find("the entry \"" + c.read + "\"") != std::string::npos) << trace.errorText();
+            EXPECT_TRUE(trace.errorText().find(c.readProblem) != std::string::npos) << trace.errorText();
         }
     }
 }
