@@ -20,7 +20,7 @@
 #include "services/net/DeviceSharedObject.h"
 #include "services/tracking/TrackingManager.h"
 #include "services/wrappertools/ZEMO.h"
-#include "tests/adservices/RecordingLogger.h"
+#include "tests/services/RecordingLogger.h"
 #include "tests/adservices/WeightsServer.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/PumpFrames.h"
@@ -28,6 +28,7 @@
 namespace adservices::testing {
 
 using Lines = std::vector<std::string>;
+using services::testing::RecordingLogger;
 
 // Draws from a sequence the test can replace at any point.
 class ScriptedRandom final : public rt::RandomSource {

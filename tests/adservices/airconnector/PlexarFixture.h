@@ -18,7 +18,7 @@
 #include "runtime/system/NativeApplication.h"
 #include "services/tracking/TrackingManager.h"
 #include "tests/adservices/RecordingGame.h"
-#include "tests/adservices/RecordingLogger.h"
+#include "tests/services/RecordingLogger.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace adservices::airconnector::testing {
@@ -26,7 +26,7 @@ namespace adservices::airconnector::testing {
 using Lines = std::vector<std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-using adservices::testing::RecordingLogger;
+using services::testing::RecordingLogger;
 
 // The connector's world on a manual clock: the store context "googleplay", an app controller
 // whose game host is bound to a stand-in game that records every message it is sent, and

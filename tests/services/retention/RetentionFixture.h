@@ -28,6 +28,7 @@
 #include "services/RetentionManager.h"
 #include "services/tracking/EventLogger.h"
 #include "services/tracking/TrackingManager.h"
+#include "tests/services/RecordingLogger.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/PumpFrames.h"
 #include "tests/support/RawZip.h"
@@ -39,16 +40,6 @@ using Lines = std::vector<std::string>;
 
 inline const char* const kList = "news@list.example";
 inline const char* const kPrivacy = "https://privacy.example/policy";
-
-// The analytics events as they reach the event logger.
-class EventRecorder final : public EventLogger {
-public:
-    bool startSession(const std::string&) override { return true; }
-    void logEvent(const std::string& name) override { events.push_back(name); }
-    void logEvent(const std::string& name, const rt::Value&) override { events.push_back(name); }
-    void endSession() override {}
-    Lines events;
-};
 
 // The store's link handler, which must never see the mail link.
 class StoreHandler final : public qvgamewrapper::urlHandlers::IURLHandler {
@@ -182,7 +173,7 @@ protected:
     QuietRuntime runtime;
     rt::test::TempAppFolders folders;
     std::shared_ptr<rt::Stage> stage;
-    std::shared_ptr<EventRecorder> tracked = std::make_shared<EventRecorder>();
+    std::shared_ptr<RecordingLogger> tracked = std::make_shared<RecordingLogger>();
     std::shared_ptr<rt::RecordingLinkOpener> links = std::make_shared<rt::RecordingLinkOpener>();
     std::shared_ptr<StoreHandler> store = std::make_shared<StoreHandler>();
     Lines debug;

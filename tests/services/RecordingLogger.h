@@ -5,10 +5,10 @@
 #include "runtime/dynamic/Value.h"
 #include "services/tracking/EventLogger.h"
 
-namespace adservices::testing {
+namespace services::testing {
 
 // The analytics events as they reach the event logger.
-class RecordingLogger final : public services::EventLogger {
+class RecordingLogger final : public EventLogger {
 public:
     bool startSession(const std::string&) override { return true; }
     void logEvent(const std::string& name) override { events.push_back(name); }
@@ -17,4 +17,4 @@ public:
     std::vector<std::string> events;
 };
 
-}  // namespace adservices::testing
+}  // namespace services::testing
